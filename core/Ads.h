@@ -1,0 +1,50 @@
+#pragma once
+// The advertising service and its local stand-in. While an advertisement
+// covers the screen the game is suspended as a phone suspends an app: pause
+// reaches the behaviours before it, resume after it, and game time does not
+// advance in between.
+
+#include <string>
+
+enum class ShowResult { Failed, Skipped, Finished };
+
+class AdsListener {
+public:
+    virtual ~AdsListener() = default;
+    virtual void OnAdsReady(const std::string& placementId) = 0;
+    virtual void OnAdsDidError(const std::string& message) = 0;
+    virtual void OnAdsDidStart(const std::string& placementId) = 0;
+    virtual void OnAdsDidFinish(const std::string& placementId, ShowResult result) = 0;
+};
+
+/// How the local service answers (`--ads ready|none|fail|skip|finish`):
+/// Ready shows the overlay and lets a person decide; None is never ready;
+/// Fail, Skip and Finish report that result at once without an overlay.
+enum class AdsMode { Ready, None, Fail, Skip, Finish };
+
+class Advertisement {
+public:
+    static void Initialize(const std::string& gameId, bool testMode);
+    static bool isInitialized();
+    /// Registers a listener (not owned); listeners of destroyed objects must
+    /// be removed by their owners.
+    static void AddListener(AdsListener* listener);
+    static void RemoveListener(AdsListener* listener);
+    static bool IsReady(const std::string& placementId);
+    static void Show(const std::string& placementId);
+    /// Whether an advertisement covers the screen now.
+    static bool isShowing();
+    static void SetMode(AdsMode mode);
+    static AdsMode mode();
+    /// Seconds the overlay's video runs; the skip button shows after 1 s.
+    static constexpr float videoSeconds = 5.f;
+};
+
+/// The engine's hooks for the local ads service (called by the frame loop).
+class AdsSystem {
+public:
+    /// True while the overlay shows: it takes every pointer event.
+    static bool TakesPointer(const struct PointerEvent& e);
+    /// Advances the overlay by real seconds and reports results when due.
+    static void Frame(float unscaledDt);
+};

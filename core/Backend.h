@@ -1,0 +1,32 @@
+#pragma once
+// What a backend gives the engine: events in, pictures and sound out.
+// core/sdl/ (a real window) and core/headless/ (offscreen, for tests and
+// tools) implement it; the same game code runs on both.
+
+#include <string>
+#include <vector>
+
+#include "core/InputActions.h"
+
+struct BackendEvents {
+    std::vector<PointerEvent> pointer;  // in arrival order
+    bool quit = false;
+    bool pause = false;   // focus lost or app sent to the background
+    bool resume = false;  // focus back
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Collects what happened since the last call.
+    virtual void PollEvents(BackendEvents& out) = 0;
+    /// Drawable size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    /// Draws the engine's live scenes (world, then UI, then overlays) and presents.
+    virtual void Render() = 0;
+    /// Writes the last rendered frame as PNG.
+    virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
+    /// True for the offscreen backend (fixed frame time, no window).
+    virtual bool headless() const = 0;
+};

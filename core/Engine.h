@@ -1,0 +1,88 @@
+#pragma once
+// The engine: owns the scenes, time, physics, input, UI and audio systems and
+// runs frames. One engine exists at a time; tests make their own.
+//
+// A frame, top to bottom (Frame()):
+//   1. pointer events: the UI takes presses on interactable elements, the
+//      input actions get the rest;
+//   2. time advances (scaled by the time scale, not while suspended);
+//   3. Start of every behaviour not yet started;
+//   4. fixed steps of 0.02 s scaled time (at most Time::maxFixedStepsPerFrame):
+//      FixedUpdate of every behaviour, the physics step, trigger contacts;
+//   5. Update; 6. routines resume; 7. LateUpdate (animation is applied here);
+//   8. scene activation of a finished load;
+//   9. destruction of what was destroyed this frame or whose delay ran out;
+//  10. rendering through the backend.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Backend.h"
+#include "core/GameObject.h"
+#include "core/InputActions.h"
+#include "core/Scene.h"
+
+class PhysicsWorld;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this run; asserts that one exists.
+    static Engine& current();
+    static bool exists();
+
+    /// Attaches a backend (none: no events, no drawing; the screen is 1920x1080).
+    void SetBackend(std::unique_ptr<Backend> backend);
+    Backend* backend() const { return backend_.get(); }
+    /// Screen size for a run without a backend.
+    void SetScreenSize(int w, int h);
+    int screenWidth() const;
+    int screenHeight() const;
+
+    /// Loads a registered scene at once (start of a run); false for an unknown name.
+    bool LoadFirstScene(const std::string& name);
+    /// Runs one frame of `dt` real seconds.
+    void Frame(float dt);
+    /// Runs frames of `dt` until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float dt = 1.f / 60.f);
+
+    /// Delivers a pointer event at the start of the next frame (replay, tests).
+    void PushPointer(const PointerEvent& e);
+    /// Application pause and resume (OnApplicationPause to every behaviour).
+    /// While suspended, frames pass without advancing game time.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
+
+    /// Live scenes, in drawing order: the active scene, then the persistent one.
+    std::vector<Scene*> liveScenes() const;
+    Scene* activeScene() const { return active_.get(); }
+    Scene* persistentScene() const { return persistent_.get(); }
+    PhysicsWorld& physics() { return *physics_; }
+    uint64_t frameCount() const { return frame_; }
+
+    // --- used by the object model (core only) ---
+    struct Internal;
+    Internal& internal() { return *internal_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Time;
+    friend class SceneManager;
+    friend class Templates;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Internal> internal_;
+    uint64_t frame_ = 0;
+    bool suspended_ = false;
+    int screenW_ = 1920;
+    int screenH_ = 1080;
+};

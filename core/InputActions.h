@@ -1,0 +1,120 @@
+#pragma once
+// Input actions: a description loaded from JSON text (maps, actions,
+// bindings, interactions) delivers started, performed and canceled
+// notifications for pointer controls. Supported paths: "<Mouse>/leftButton",
+// "<Mouse>/position", "<Touchscreen>/press", "<Touchscreen>/position".
+// Interactions: "Press" (down: started, performed; up: canceled) and
+// "Press(behavior=1)" (down: started; up: performed, canceled). A disabled map
+// delivers nothing. Notifications run on the game thread between frames.
+// A missing map or action name throws std::runtime_error.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+
+class InputAction;
+class InputActionMap;
+
+struct CallbackContext {
+    InputAction* action = nullptr;
+    enum class Phase { Started, Performed, Canceled } phase = Phase::Started;
+    Vector2 ReadValueVector2() const;
+    bool ReadValueButton() const;
+};
+
+using InputHandler = std::function<void(CallbackContext&)>;
+
+/// A handle to a registered handler, for removal.
+struct HandlerId {
+    uint64_t id = 0;
+};
+
+class InputAction {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& id() const { return id_; }
+    const std::string& type() const { return type_; }
+    const std::string& expectedControlType() const { return expectedControlType_; }
+    HandlerId AddStarted(InputHandler h);
+    HandlerId AddPerformed(InputHandler h);
+    HandlerId AddCanceled(InputHandler h);
+    void Remove(HandlerId id);
+    /// Current value of a Value action bound to a position, in screen pixels.
+    Vector2 ReadValueVector2() const { return value_; }
+    InputActionMap* actionMap() const { return map_; }
+
+private:
+    friend class InputActionAsset;
+    friend class InputSystem;
+    struct Binding { std::string path, interactions, id; };
+    std::string name_, id_, type_, expectedControlType_;
+    std::vector<Binding> bindings_;
+    struct H { uint64_t id; int phase; InputHandler fn; };
+    std::vector<H> handlers_;
+    Vector2 value_{};
+    InputActionMap* map_ = nullptr;
+};
+
+class InputActionMap {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& id() const { return id_; }
+    /// The action of that name; throws when missing.
+    InputAction& FindAction(const std::string& name);
+    void Enable();
+    void Disable();
+    bool enabled() const { return enabled_; }
+    std::vector<std::unique_ptr<InputAction>>& actions() { return actions_; }
+
+private:
+    friend class InputActionAsset;
+    friend class InputSystem;
+    std::string name_, id_;
+    std::vector<std::unique_ptr<InputAction>> actions_;
+    bool enabled_ = false;
+};
+
+class InputActionAsset {
+public:
+    /// Parses a description; throws std::runtime_error with a message when the
+    /// JSON is malformed. The asset registers with the input system and leaves
+    /// it on destruction.
+    static std::unique_ptr<InputActionAsset> FromJson(const std::string& json);
+    ~InputActionAsset();
+    const std::string& name() const { return name_; }
+    /// The map of that name; throws when missing.
+    InputActionMap& FindActionMap(const std::string& name);
+    void Enable();
+    void Disable();
+    bool Contains(const InputAction& action) const;
+    std::vector<InputAction*> actions() const;
+    std::vector<std::unique_ptr<InputActionMap>>& maps() { return maps_; }
+    /// Control schemes by name (the description's "controlSchemes").
+    std::vector<std::string> controlSchemes;
+
+private:
+    InputActionAsset() = default;
+    std::string name_;
+    std::vector<std::unique_ptr<InputActionMap>> maps_;
+};
+
+/// Pointer events as the backends deliver them (screen pixels, y down).
+enum class PointerDevice { Mouse, Touch };
+struct PointerEvent {
+    enum class Type { Down, Move, Up } type = Type::Down;
+    PointerDevice device = PointerDevice::Mouse;
+    Vector2 position{};
+};
+
+/// The engine's delivery of pointer events to every enabled map of every
+/// loaded description (called by the frame loop).
+class InputSystem {
+public:
+    static void Deliver(const PointerEvent& e);
+    /// The last known pointer position per device (screen pixels).
+    static Vector2 lastPosition(PointerDevice device);
+};

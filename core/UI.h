@@ -1,0 +1,141 @@
+#pragma once
+// User interface on screen canvases.
+//
+// A Canvas is scaled from its reference resolution (1920x1080) by
+// min(screenW / 1920, screenH / 1080), so its own units span at least the
+// reference size in both directions (2340x1080 gives a canvas 2340 wide).
+// Every UI object carries a RectTransform; its rectangle is placed inside the
+// parent's by anchors (0..1 of the parent), pivot, anchored position and
+// size delta, as in the classic engine. Parents draw before children.
+// A press on an interactable element (Button, Toggle, Slider) belongs to the
+// UI and never reaches the input actions; its release neither.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Event.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/InputActions.h"
+#include "core/Render.h"
+
+struct Rect {
+    float x = 0.f, y = 0.f, width = 0.f, height = 0.f;  // canvas units, y down
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+};
+
+class RectTransform final : public Behaviour {
+public:
+    // In canvas units; y of anchors and pivot counts from the bottom (0) to the
+    // top (1) as in the classic engine; anchoredPosition y is up.
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{0.f, 0.f};
+    Vector2 sizeDelta{100.f, 100.f};
+
+    /// Places the rectangle: anchors both at `anchor`, pivot at `pivot`.
+    void Place(Vector2 anchor, Vector2 pivotAt, Vector2 position, Vector2 size);
+    /// Fills the parent, inset by `margin` on every side.
+    void Stretch(float margin = 0.f);
+    /// The rectangle on screen in pixels (origin top left, y down), with the
+    /// transform's local scale applied about the pivot.
+    Rect screenRect() const;
+};
+
+class Canvas final : public Behaviour {
+public:
+    Vector2 referenceResolution{1920.f, 1080.f};
+    int sortingOrder = 0;
+    /// Screen pixels per canvas unit.
+    float scaleFactor() const;
+    /// The canvas size in its own units.
+    Vector2 size() const;
+};
+
+/// Base of drawn UI elements.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    /// Whether a press on it can be taken by the UI (buttons set their image).
+    bool raycastTarget = true;
+};
+
+class Image final : public Graphic {
+public:
+    /// nullptr draws a plain rectangle of `color`.
+    std::shared_ptr<const Sprite> sprite;
+    /// Keeps the sprite's aspect inside the rectangle.
+    bool preserveAspect = false;
+    /// Fill 0..1 from the left (loading bars draw part of the image).
+    float fillAmount = 1.f;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+class Text final : public Graphic {
+public:
+    std::string text;
+    /// Font file under assets/fonts/ or a system font path; empty: DejaVu Sans.
+    std::string font;
+    int fontSize = 40;  // canvas units
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    /// Optional outline for legibility over busy backgrounds.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0.f;  // canvas units
+};
+
+class Selectable : public Behaviour {
+public:
+    bool interactable = true;
+    /// The graphic tinted by state: normal, pressed, disabled.
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::white();
+    Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1.f);
+    Color disabledColor = Color(0.6f, 0.6f, 0.6f, 0.5f);
+    bool pressed() const { return pressed_; }
+
+protected:
+    friend class UISystem;
+    bool pressed_ = false;
+};
+
+class Button final : public Selectable {
+public:
+    Event<> onClick;
+};
+
+class Toggle final : public Selectable {
+public:
+    bool isOn = true;
+    /// Shown while on.
+    Ref<GameObject> graphic;
+    Event<bool> onValueChanged;
+    /// Sets the value and raises onValueChanged when it changes.
+    void SetIsOn(bool value);
+};
+
+class Slider final : public Selectable {
+public:
+    float minValue = 0.f;
+    float maxValue = 1.f;
+    float value = 0.f;
+    /// The filled part; its RectTransform's anchorMax.x follows the value.
+    Ref<RectTransform> fillRect;
+    Event<float> onValueChanged;
+    void SetValue(float v);
+    float normalizedValue() const;
+};
+
+/// The engine's UI pass over pointer events (called by the frame loop).
+class UISystem {
+public:
+    /// True when the event belongs to the UI: a press on an interactable
+    /// element, or any event of a press the UI took, until its release.
+    static bool TakesPointer(const PointerEvent& e);
+};
