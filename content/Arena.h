@@ -1,0 +1,15 @@
+#pragma once
+// Builds the arena of a level (bow position, targets, birds, blockers,
+// shields, walls) into the scene being built.
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameObject.h"
+#include "core/Object.h"
+
+struct ArenaObjects {
+    Ref<GameObject> bowPosition;  // the bow view is made as its child
+};
+
+/// Builds the arena described by `level["arena"]` into the scene being built.
+ArenaObjects BuildArena(const nlohmann::json& level);
