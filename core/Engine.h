@@ -76,6 +76,7 @@ private:
     friend class Time;
     friend class SceneManager;
     friend class Templates;
+    friend struct EngineAccess;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -41,6 +41,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct EngineAccess;
     GameObject* owner_ = nullptr;
     // Makes a copy of the right dynamic type; set by AddComponent<T>.
     std::unique_ptr<Component> (*clone_)(const Component&) = nullptr;
@@ -86,6 +87,7 @@ public:
 
 private:
     friend class Engine;
+    friend struct EngineAccess;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -141,6 +143,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct EngineAccess;
     void Touch();
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -194,6 +197,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend struct EngineAccess;
     explicit GameObject(std::string n);
     Component* Attach(std::unique_ptr<Component> c,
                       std::unique_ptr<Component> (*clone)(const Component&));

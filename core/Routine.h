@@ -22,7 +22,7 @@ public:
         // What the routine waits for; written by the awaiters below.
         enum class Wait : uint8_t { None, Seconds, Frame };
         Wait wait = Wait::None;
-        float wakeTime = 0.f;    // scaled game time for Wait::Seconds
+        double wakeTime = 0.0;   // scaled game time for Wait::Seconds
         uint64_t wakeFrame = 0;  // frame number for Wait::Frame
 
         Routine get_return_object() {

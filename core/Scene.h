@@ -22,6 +22,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend struct EngineAccess;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
 };
@@ -39,6 +40,8 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneManager;
+    friend struct EngineAccess;
     std::string sceneName_;
     float progress_ = 0.f;
     bool done_ = false;

@@ -1,0 +1,338 @@
+#include "core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Ads.h"
+#include "core/Application.h"
+#include "core/Debug.h"
+#include "core/EngineInternal.h"
+#include "core/InputActions.h"
+#include "core/PhysicsWorld.h"
+#include "core/Time.h"
+#include "core/UI.h"
+
+void ResumeRoutines();  // Routine.cpp
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+bool Engine::Internal::IsLive(const Scene* s) const {
+    const Engine& e = Engine::current();
+    return s && (s == e.activeScene() || s == e.persistentScene());
+}
+
+Engine::Engine() : internal_(std::make_unique<Internal>()) {
+    assert(!currentEngine && "only one engine at a time");
+    currentEngine = this;
+    active_ = std::make_unique<Scene>("Boot");
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    internal_->templateStore = std::make_unique<Scene>("Templates");
+    physics_ = std::make_unique<PhysicsWorld>();
+}
+
+Engine::~Engine() {
+    // Behaviours end as if the application quit: OnDisable, then OnDestroy.
+    if (active_) EngineAccess::TearDown(*active_);
+    if (persistent_) EngineAccess::TearDown(*persistent_);
+    if (internal_->staging) EngineAccess::objects(internal_->staging.get()).clear();
+    EngineAccess::objects(internal_->templateStore.get()).clear();
+    for (auto& e : internal_->routines)
+        if (e->handle) e->handle.destroy();
+    internal_->routines.clear();
+    active_.reset();
+    persistent_.reset();
+    physics_.reset();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(currentEngine && "no engine exists");
+    return *currentEngine;
+}
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+void Engine::SetScreenSize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+}
+int Engine::screenWidth() const { return backend_ ? backend_->width() : screenW_; }
+int Engine::screenHeight() const { return backend_ ? backend_->height() : screenH_; }
+
+std::vector<Scene*> Engine::liveScenes() const { return {active_.get(), persistent_.get()}; }
+
+bool Engine::LoadFirstScene(const std::string& name) {
+    auto scene = std::make_unique<Scene>(name);
+    if (!EngineAccess::BuildScene(name, *scene)) {
+        Debug::LogError("no scene is registered as \"" + name + "\"");
+        return false;
+    }
+    EngineAccess::Activate(std::move(scene));
+    return true;
+}
+
+void Engine::PushPointer(const PointerEvent& e) { internal_->pushedPointer.push_back(e); }
+
+void Engine::SetSuspended(bool suspended) {
+    if (suspended_ == suspended) return;
+    suspended_ = suspended;
+    // Copy: a handler may create or destroy behaviours.
+    const auto list = internal_->behaviours;
+    for (Behaviour* b : list) {
+        if (!b || !b->gameObject() || !b->gameObject()->activeInHierarchy()) continue;
+        b->OnApplicationPause(suspended);
+    }
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    const double end = internal_->unscaledTime + double(seconds) - 1e-9;
+    while (internal_->unscaledTime < end && !Application::quitRequested()) Frame(dt);
+}
+
+// --- scene activation and teardown ---------------------------------------------
+
+Scene* EngineAccess::CreationTarget() {
+    Engine& e = Engine::current();
+    return e.internal().buildTarget ? e.internal().buildTarget : e.activeScene();
+}
+
+void EngineAccess::TearDown(Scene& scene) {
+    auto& objs = objects(&scene);
+    // OnDisable of every enabled behaviour, then OnDestroy of every awoken one.
+    std::vector<Behaviour*> all;
+    for (const auto& o : objs)
+        for (Behaviour* b : BehavioursOf(o.get())) all.push_back(b);
+    for (Behaviour* b : all) {
+        CancelRoutines(b);
+        if (enableCalled(b)) {
+            enableCalled(b) = false;
+            b->OnDisable();
+        }
+    }
+    for (Behaviour* b : all)
+        if (awoken(b)) b->OnDestroy();
+    auto& in = Engine::current().internal();
+    for (Behaviour* b : all) {
+        auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
+        if (it != in.behaviours.end()) *it = nullptr;
+    }
+    in.behavioursDirty = true;
+    // Children go with their roots; free leaves first by clearing in reverse.
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) it->reset();
+    objs.clear();
+}
+
+void EngineAccess::Activate(std::unique_ptr<Scene> scene) {
+    Engine& e = Engine::current();
+    std::unique_ptr<Scene> old = std::move(e.active_);
+    e.active_ = std::move(scene);
+    if (old) TearDown(*old);
+    // Awake and OnEnable for every root of the new scene, in creation order.
+    for (GameObject* root : e.active_->rootObjects()) {
+        if (Object::Find(root->instanceId()) && root->activeInHierarchy()) ActivateSubtree(root);
+    }
+}
+
+void EngineAccess::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Transform* c : o->transform()->children()) stack.push_back(c->gameObject());
+    }
+    auto& in = Engine::current().internal();
+    for (GameObject* o : order) {
+        for (Behaviour* b : BehavioursOf(o)) {
+            CancelRoutines(b);
+            if (enableCalled(b)) {
+                enableCalled(b) = false;
+                b->OnDisable();
+            }
+        }
+    }
+    for (GameObject* o : order)
+        for (Behaviour* b : BehavioursOf(o))
+            if (awoken(b)) b->OnDestroy();
+    for (GameObject* o : order) {
+        for (Behaviour* b : BehavioursOf(o)) {
+            if (!awoken(b)) continue;
+            auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
+            if (it != in.behaviours.end()) *it = nullptr;
+        }
+    }
+    in.behavioursDirty = true;
+    // Detach without lifecycle calls: the subtree is going.
+    if (Transform* p = root->transform()->parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform()), siblings.end());
+        root->transform()->parent_ = nullptr;
+    }
+    Scene* scene = root->scene();
+    auto& objs = objects(scene);
+    // Free deepest first so no child outlives the pointer its parent keeps.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        auto pos = std::find_if(objs.begin(), objs.end(), [o](const auto& p) { return p.get() == o; });
+        if (pos != objs.end()) objs.erase(pos);
+    }
+}
+
+void EngineAccess::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        CancelRoutines(b);
+        if (enableCalled(b)) {
+            enableCalled(b) = false;
+            b->OnDisable();
+        }
+        if (awoken(b)) b->OnDestroy();
+        auto& in = Engine::current().internal();
+        auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
+        if (it != in.behaviours.end()) *it = nullptr;
+        in.behavioursDirty = true;
+    }
+    auto& comps = go->components_;
+    auto pos = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    if (pos != comps.end()) comps.erase(pos);
+}
+
+// --- the frame -------------------------------------------------------------------
+
+namespace {
+template <class F>
+void ForEachRunning(Engine::Internal& in, F&& call) {
+    // Behaviours added during the pass start next frame; the count is fixed
+    // first, and destroyed entries (null) are skipped.
+    const size_t count = in.behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = in.behaviours[i];
+        if (!b || !EngineAccess::started(b) || !b->isActiveAndEnabled()) continue;
+        call(b);
+    }
+}
+}  // namespace
+
+void Engine::Frame(float dt) {
+    auto& in = *internal_;
+    ++frame_;
+    in.unscaledDeltaTime = dt;
+    in.unscaledTime += double(dt);
+
+    // 1. Events. An advertisement on screen takes every pointer event.
+    BackendEvents events;
+    if (backend_) backend_->PollEvents(events);
+    std::vector<PointerEvent> pointer = std::move(in.pushedPointer);
+    in.pushedPointer.clear();
+    pointer.insert(pointer.end(), events.pointer.begin(), events.pointer.end());
+    if (events.quit) Application::Quit();
+    if (events.pause) SetSuspended(true);
+    AdsSystem::Frame(dt);
+    for (const PointerEvent& e : pointer) {
+        if (AdsSystem::TakesPointer(e) || suspended_) continue;
+        if (UISystem::TakesPointer(e)) continue;
+        InputSystem::Deliver(e);
+    }
+    if (events.resume) SetSuspended(false);
+
+    if (!suspended_) {
+        // 2. Time.
+        const float scaled = dt * in.timeScale;
+        in.deltaTime = scaled;
+        in.time += double(scaled);
+
+        // 3. Start.
+        {
+            const size_t count = in.behaviours.size();
+            for (size_t i = 0; i < count; ++i) {
+                Behaviour* b = in.behaviours[i];
+                if (!b || EngineAccess::started(b) || EngineAccess::startFrame(b) > frame_) continue;
+                if (!b->isActiveAndEnabled()) continue;
+                EngineAccess::started(b) = true;
+                b->Start();
+            }
+        }
+
+        // 4. Fixed steps.
+        const double step = double(Time::fixedDeltaTime());
+        in.fixedAccumulator += double(scaled);
+        int steps = 0;
+        while (in.fixedAccumulator >= step - 1e-7) {
+            if (steps == Time::maxFixedStepsPerFrame) {
+                in.fixedAccumulator = 0.0;  // too far behind: drop the rest
+                break;
+            }
+            in.fixedAccumulator -= step;
+            in.fixedTime += step;
+            in.inFixedStep = true;
+            ForEachRunning(in, [](Behaviour* b) { b->FixedUpdate(); });
+            physics_->Step(float(step));
+            physics_->DeliverTriggers();
+            in.inFixedStep = false;
+            ++steps;
+        }
+        in.fixedTime = std::max(in.fixedTime, in.time - in.fixedAccumulator);
+
+        // 5-7. Update, routines, LateUpdate.
+        ForEachRunning(in, [](Behaviour* b) { b->Update(); });
+        ResumeRoutines();
+        ForEachRunning(in, [](Behaviour* b) { b->LateUpdate(); });
+
+        // 8. Scene activation.
+        if (in.pendingLoad) {
+            AsyncOperation& op = *in.pendingLoad;
+            if (!in.staging) {
+                in.staging = std::make_unique<Scene>(op.sceneName_);
+                EngineAccess::BuildScene(op.sceneName_, *in.staging);
+            }
+            // Loading is spread over a few frames so that progress can be shown.
+            ++op.framesLoading_;
+            op.progress_ = std::min(0.9f, 0.3f * float(op.framesLoading_));
+            if (op.progress_ >= 0.9f && op.allowSceneActivation) {
+                auto keep = in.pendingLoad;
+                in.pendingLoad.reset();
+                EngineAccess::Activate(std::move(in.staging));
+                op.progress_ = 1.f;
+                op.done_ = true;
+            }
+        }
+        if (!in.pendingImmediateLoad.empty()) {
+            const std::string name = std::move(in.pendingImmediateLoad);
+            in.pendingImmediateLoad.clear();
+            auto scene = std::make_unique<Scene>(name);
+            if (EngineAccess::BuildScene(name, *scene)) EngineAccess::Activate(std::move(scene));
+        }
+
+        // 9. Destruction.
+        for (auto it = in.delayed.begin(); it != in.delayed.end();) {
+            if (in.time + 1e-9 >= it->when) {
+                if (auto* go = static_cast<GameObject*>(Object::Find(it->object))) Destroy(go);
+                it = in.delayed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (!in.componentDestroyQueue.empty()) {
+            auto queue = std::move(in.componentDestroyQueue);
+            in.componentDestroyQueue.clear();
+            for (ObjectId id : queue)
+                if (auto* c = static_cast<Component*>(Object::Find(id))) EngineAccess::DestroyComponentNow(c);
+        }
+        while (!in.destroyQueue.empty()) {
+            auto queue = std::move(in.destroyQueue);
+            in.destroyQueue.clear();
+            for (ObjectId id : queue)
+                if (auto* g = static_cast<GameObject*>(Object::Find(id))) EngineAccess::DestroyNow(g);
+        }
+        if (in.behavioursDirty) {
+            std::erase(in.behaviours, nullptr);
+            in.behavioursDirty = false;
+        }
+    }
+
+    // 10. Rendering.
+    if (backend_) backend_->Render();
+}

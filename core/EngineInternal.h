@@ -1,0 +1,103 @@
+#pragma once
+// The engine's private state, shared by the object model's sources only.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Routine.h"
+#include "core/Scene.h"
+
+struct RoutineEntry {
+    uint64_t id = 0;
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    bool cancelled = false;
+    bool running = false;
+};
+
+struct Engine::Internal {
+    // Time.
+    double time = 0.0;          // scaled seconds since start
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double fixedAccumulator = 0.0;
+    float deltaTime = 0.f;
+    float unscaledDeltaTime = 0.f;
+    float timeScale = 1.f;
+    bool inFixedStep = false;
+
+    // Every awoken behaviour of the live scenes, in creation order. Entries of
+    // destroyed behaviours become null and are compacted at the end of a frame.
+    std::vector<Behaviour*> behaviours;
+    bool behavioursDirty = false;
+
+    // Routines, in start order.
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    uint64_t nextRoutineId = 1;
+
+    // Scenes under construction and the template store (never live).
+    Scene* buildTarget = nullptr;
+    std::unique_ptr<Scene> staging;
+    std::unique_ptr<Scene> templateStore;
+    std::map<std::string, GameObject*> templates;
+    std::shared_ptr<AsyncOperation> pendingLoad;
+    std::string pendingImmediateLoad;
+
+    // Destruction.
+    // Ids, not pointers: destroying a parent frees children queued after it.
+    std::vector<ObjectId> destroyQueue;
+    std::vector<ObjectId> componentDestroyQueue;
+    struct Delayed {
+        ObjectId object;
+        double when = 0.0;
+    };
+    std::vector<Delayed> delayed;
+
+    std::vector<PointerEvent> pushedPointer;
+
+    bool IsLive(const Scene* s) const;
+};
+
+// The object model's sources reach private state through this friend.
+struct EngineAccess {
+    /// Scene that GameObject::Create puts new objects into.
+    static Scene* CreationTarget();
+    /// Awake and OnEnable for a subtree that just became live and active.
+    static void ActivateSubtree(GameObject* root);
+    /// OnDisable and the end of routines for a subtree that stops being active.
+    static void DeactivateSubtree(GameObject* root);
+    /// Ends every routine of a behaviour.
+    static void CancelRoutines(Behaviour* owner);
+    /// Moves the objects of a subtree into another scene's ownership.
+    static void MoveSubtree(GameObject* root, Scene* to);
+    /// OnDisable/OnDestroy for every awoken behaviour of a scene, then frees it.
+    static void TearDown(Scene& scene);
+    /// Frees one object subtree now (end-of-frame destruction).
+    static void DestroyNow(GameObject* root);
+    /// Frees one component now.
+    static void DestroyComponentNow(Component* c);
+    /// Builds a registered scene into `target`; false for an unknown name.
+    static bool BuildScene(const std::string& name, Scene& target);
+    /// Makes `scene` the active scene, tearing down the old one.
+    static void Activate(std::unique_ptr<Scene> scene);
+    static GameObject* InstantiateImpl(const GameObject& original, Transform* parent, bool keepWorld,
+                                       const Vector3* pos, const Quaternion* rot);
+    static GameObject* CopyTree(const GameObject& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
+                                std::vector<std::pair<const GameObject*, GameObject*>>& made);
+    static std::vector<Behaviour*> BehavioursOf(GameObject* go);
+    /// Awake (first time) and OnEnable (when enabled) of one behaviour.
+    static void AwakeAndEnable(Behaviour* b);
+    static bool IsDestroyed(const GameObject* go);
+    static void MarkDestroyed(GameObject* go);
+    static Behaviour* Owner(const RoutineEntry& e) { return e.owner; }
+    static bool& awoken(Behaviour* b);
+    static bool& started(Behaviour* b);
+    static bool& enableCalled(Behaviour* b);
+    static uint64_t& startFrame(Behaviour* b);
+    static std::vector<std::unique_ptr<GameObject>>& objects(Scene* s);
+    static void SetName(Scene* s, const std::string& name);
+};

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh engine per test, with a scene of the test's own making.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+
+// Records the lifecycle calls it receives, as "name:Call".
+class Recorder : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tagName;
+    std::function<void(Recorder&)> onAwake;  // capture no scene pointers
+    std::function<void(Recorder&)> onUpdate;
+
+    void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+
+private:
+    void Note(const char* what) {
+        if (log) log->push_back(tagName + ":" + what);
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    // Frames of 1/64 s are exact in binary, so sums of them are too.
+    static constexpr float kFrame = 1.f / 64.f;
+
+    void StartIn(std::function<void()> build) {
+        SceneManager::Register("TestScene", std::move(build));
+        ASSERT_TRUE(engine.LoadFirstScene("TestScene"));
+    }
+    void Frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    }
+
+    Engine engine;
+};
