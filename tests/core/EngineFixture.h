@@ -15,6 +15,8 @@
 // Records the lifecycle calls it receives, as "name:Call".
 class Recorder : public Behaviour {
 public:
+    Recorder() = default;
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tagName(std::move(t)) {}
     std::vector<std::string>* log = nullptr;
     std::string tagName;
     std::function<void(Recorder&)> onAwake;  // capture no scene pointers
@@ -49,5 +51,6 @@ protected:
         for (int i = 0; i < n; ++i) engine.Frame(dt);
     }
 
+    std::vector<std::string> log;  // outlives the engine: teardown still logs
     Engine engine;
 };

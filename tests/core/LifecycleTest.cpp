@@ -14,8 +14,7 @@ std::vector<std::string> Only(const std::vector<std::string>& log, const std::st
 using Lifecycle = EngineTest;
 
 TEST_F(Lifecycle, SceneObjectsAwakeOnActivationAndStartBeforeFirstUpdate) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         auto* r = GameObject::Create("a")->AddComponent<Recorder>();
         r->log = &log;
         r->tagName = "a";
@@ -27,27 +26,24 @@ TEST_F(Lifecycle, SceneObjectsAwakeOnActivationAndStartBeforeFirstUpdate) {
 }
 
 TEST_F(Lifecycle, BehaviourCreatedDuringAFrameStartsNextFrame) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         auto* r = GameObject::Create("spawner")->AddComponent<Recorder>();
-        r->onUpdate = [&log](Recorder& self) {
+        r->onUpdate = [this](Recorder& self) {
             if (self.gameObject()->transform()->childCount() > 0) return;
             GameObject* child = GameObject::Create("child");
             child->transform()->SetParent(self.transform());
-            auto* c = child->AddComponent<Recorder>();  // Awake at once, inside AddComponent
-            c->log = &log;
-            c->tagName = "c";
+            child->AddComponent<Recorder>(&log, "c");  // Awake at once, inside AddComponent
         };
     });
     Frames(1);
     EXPECT_EQ(Only(log, "c"), (std::vector<std::string>{"Awake", "OnEnable"}));
     Frames(1);
-    EXPECT_EQ(Only(log, "c"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+    EXPECT_EQ(Only(log, "c"),
+              (std::vector<std::string>{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST_F(Lifecycle, InstantiateInsideAwakeAwakensTheCopyAtOnce) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         GameObject* tpl = GameObject::Create("tpl");
         tpl->SetActive(false);  // the template itself stays asleep
         auto* t = tpl->AddComponent<Recorder>();
@@ -67,8 +63,7 @@ TEST_F(Lifecycle, InstantiateInsideAwakeAwakensTheCopyAtOnce) {
 }
 
 TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndActivationEnablesIt) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         GameObject* parent = GameObject::Create("p");
         GameObject* child = GameObject::Create("c");
         child->transform()->SetParent(parent->transform());
@@ -85,12 +80,12 @@ TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndActivationEnablesIt) {
     Frames(1);  // an inactive behaviour gets no Start and no Update
     p->SetActive(true);
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnEnable", "c:Start", "c:FixedUpdate", "c:Update",
+                                             "c:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyRunsAtTheEndOfTheFrameAndEmptiesRefs) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         auto* r = GameObject::Create("a")->AddComponent<Recorder>();
         r->log = &log;
         r->tagName = "a";
@@ -136,16 +131,15 @@ TEST_F(Lifecycle, DestroyingAParentAndItsChildInOneFrameIsSafe) {
 }
 
 TEST_F(Lifecycle, PauseAndResumeReachBehaviours) {
-    std::vector<std::string> log;
-    StartIn([&log] {
+    StartIn([this] {
         auto* r = GameObject::Create("a")->AddComponent<Recorder>();
         r->log = &log;
         r->tagName = "a";
     });
     Frames(1);
     const float before = Time::time();
-    engine.SetSuspended(true);
     log.clear();
+    engine.SetSuspended(true);
     Frames(5);
     EXPECT_FLOAT_EQ(Time::time(), before);  // no game time passes while suspended
     engine.SetSuspended(false);
