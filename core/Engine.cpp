@@ -74,6 +74,9 @@ bool Engine::LoadFirstScene(const std::string& name) {
 }
 
 void Engine::PushPointer(const PointerEvent& e) { internal_->pushedPointer.push_back(e); }
+void Engine::SetPointerObserver(std::function<void(const PointerEvent&)> observer) {
+    pointerObserver_ = std::move(observer);
+}
 
 void Engine::SetSuspended(bool suspended) {
     if (suspended_ == suspended) return;
@@ -232,6 +235,7 @@ void Engine::Frame(float dt) {
     if (events.pause) SetSuspended(true);
     AdsSystem::Frame(dt);
     for (const PointerEvent& e : pointer) {
+        if (pointerObserver_) pointerObserver_(e);
         if (AdsSystem::TakesPointer(e) || suspended_) continue;
         if (UISystem::TakesPointer(e)) continue;
         InputSystem::Deliver(e);
@@ -334,5 +338,5 @@ void Engine::Frame(float dt) {
     }
 
     // 10. Rendering.
-    if (backend_) backend_->Render();
+    if (backend_ && rendering_) backend_->Render();
 }

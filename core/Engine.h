@@ -15,6 +15,7 @@
 //  10. rendering through the backend.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ public:
 
     /// Delivers a pointer event at the start of the next frame (replay, tests).
     void PushPointer(const PointerEvent& e);
+    /// Sees every pointer event the frame delivers, before anyone else (recording).
+    void SetPointerObserver(std::function<void(const PointerEvent&)> observer);
+    /// Whether Frame draws through the backend (headless runs draw only the last frame).
+    void SetRendering(bool on) { rendering_ = on; }
     /// Application pause and resume (OnApplicationPause to every behaviour).
     /// While suspended, frames pass without advancing game time.
     void SetSuspended(bool suspended);
@@ -84,6 +89,8 @@ private:
     std::unique_ptr<Internal> internal_;
     uint64_t frame_ = 0;
     bool suspended_ = false;
+    bool rendering_ = true;
+    std::function<void(const PointerEvent&)> pointerObserver_;
     int screenW_ = 1920;
     int screenH_ = 1080;
 };

@@ -1,0 +1,28 @@
+# The two ways in: `make play` and `make test` (see README.md).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps build play test test-only clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARCHERY_TESTS=OFF -DARCHERY_BENCH=OFF
+	cmake --build build --target archery -j $(JOBS)
+
+play: build
+	./build/archery
+
+# Every test once under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the save-file fuzzer for a minute, then the benchmarks built (not timed here).
+test: deps test-only
+
+test-only:
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARCHERY_SANITIZE=ON -DARCHERY_BENCH=ON
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+		ctest --output-on-failure -j $(JOBS)
+	scripts/fuzz-nrbf build-fuzz 60
+
+clean:
+	rm -rf build build-asan build-fuzz
