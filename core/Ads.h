@@ -36,8 +36,30 @@ public:
     static bool isShowing();
     static void SetMode(AdsMode mode);
     static AdsMode mode();
+    /// Reads a `--ads` value ("ready", "none", "fail", "skip", "finish");
+    /// false (and `mode` untouched) for anything else.
+    static bool ParseAdsMode(const std::string& text, AdsMode* mode);
     /// Seconds the overlay's video runs; the skip button shows after 1 s.
     static constexpr float videoSeconds = 5.f;
+    /// Real seconds before the skip button appears.
+    static constexpr float skipAfterSeconds = 1.f;
+    /// What the renderer draws over everything while an advertisement shows.
+    static struct AdsOverlayView overlay();
+    /// Forgets initialisation, listeners, the mode and any advertisement in
+    /// progress, without notifying anyone (tests).
+    static void Reset();
+};
+
+/// The local advertisement as the renderer draws it: a dark cover over the
+/// whole screen, the label "ADVERTISEMENT", the seconds left and, once
+/// `skipVisible`, a "Skip" button in the given rectangle (screen pixels,
+/// origin top left, y down).
+struct AdsOverlayView {
+    bool visible = false;
+    float secondsLeft = 0.f;
+    bool skipVisible = false;
+    float skipX = 0.f, skipY = 0.f, skipW = 0.f, skipH = 0.f;
+    bool skipPressed = false;  // the button is held down (draw it darker)
 };
 
 /// The engine's hooks for the local ads service (called by the frame loop).

@@ -6,6 +6,7 @@
 // descendant named by path. Transitions fire on boolean parameters. Events
 // call a function with the animator's object at a clip time, once per pass.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,17 +75,26 @@ public:
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     const std::string& currentState() const { return state_; }
-    /// Seconds into the current state's clip (before looping).
+    /// Seconds into the current pass of the state's clip (a one-shot holds at its end).
     float stateTime() const { return time_; }
-    /// Jumps to a state from its start.
+    /// Jumps to a state from its start; an unknown name is logged and ignored.
     void Play(const std::string& stateName);
 
+    /// Re-enabling starts the default state again; parameters keep their values.
     void OnEnable() override;
-    void Update() override;
+    /// Advances and applies the pose after every Update and routine of the frame.
+    void LateUpdate() override;
 
 private:
+    void Initialise();
+    const AnimatorState* FindState(const std::string& name) const;
+    bool TakeTransition(const AnimatorState& state);
+    bool FireEvents(const AnimationClip& clip, float from, float to);
+    void ApplyPose(const AnimationClip& clip, float clipTime);
+
     std::map<std::string, bool> values_;
     std::string state_;
     float time_ = 0.f;
     bool initialised_ = false;
+    uint64_t entries_ = 0;  // counts state entries, so an event that changes state is noticed
 };

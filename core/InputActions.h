@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 class InputAction;
 class InputActionMap;
+enum class PointerDevice;  // below, with the pointer events
 
 struct CallbackContext {
     InputAction* action = nullptr;
@@ -48,15 +50,26 @@ public:
     InputActionMap* actionMap() const { return map_; }
 
 private:
+    friend struct CallbackContext;
+    friend class InputActionMap;
     friend class InputActionAsset;
     friend class InputSystem;
-    struct Binding { std::string path, interactions, id; };
+    struct Binding {
+        std::string path, interactions, id;
+        std::string groups;          // ";"-separated, matched by the binding mask
+        int behavior = -1;           // press interaction: 0 press, 1 release; -1 none
+        bool down = false;           // the press was started and not yet ended
+    };
+    void Raise(CallbackContext::Phase phase);
+    void Reset();
     std::string name_, id_, type_, expectedControlType_;
     std::vector<Binding> bindings_;
     struct H { uint64_t id; int phase; InputHandler fn; };
     std::vector<H> handlers_;
     Vector2 value_{};
     InputActionMap* map_ = nullptr;
+    bool pressed_ = false;       // a bound button is down
+    bool valueStarted_ = false;  // a position action has reported started
 };
 
 class InputActionMap {
@@ -95,6 +108,10 @@ public:
     std::vector<std::unique_ptr<InputActionMap>>& maps() { return maps_; }
     /// Control schemes by name (the description's "controlSchemes").
     std::vector<std::string> controlSchemes;
+    /// When set, only bindings whose groups hold this name are heard.
+    std::optional<std::string> bindingMask;
+    /// When set, only these devices are heard.
+    std::optional<std::vector<PointerDevice>> devices;
 
 private:
     InputActionAsset() = default;
@@ -117,4 +134,8 @@ public:
     static void Deliver(const PointerEvent& e);
     /// The last known pointer position per device (screen pixels).
     static Vector2 lastPosition(PointerDevice device);
+
+private:
+    static bool Raise(InputAction& action, CallbackContext::Phase phase, const InputActionAsset* owner);
+    static void DeliverTo(InputActionAsset* asset, const PointerEvent& e);
 };

@@ -1,0 +1,180 @@
+#include "core/headless/Replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
+
+namespace {
+using nlohmann::json;
+
+// Tolerance on due times: frame times summed in float drift a little, and an
+// event recorded at a frame's time must come back in that same frame.
+constexpr float dueSlack = 1e-4f;
+
+const char* TypeName(PointerEvent::Type t) {
+    switch (t) {
+        case PointerEvent::Type::Down: return "down";
+        case PointerEvent::Type::Move: return "move";
+        case PointerEvent::Type::Up: return "up";
+    }
+    return "move";
+}
+
+std::string Number(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
+    return std::string(buf, r.ptr);
+}
+
+// A finite number member, or an error text.
+bool ReadNumber(const json& o, const char* key, float* out, std::string* why) {
+    auto it = o.find(key);
+    if (it == o.end()) {
+        *why = std::string("missing \"") + key + "\"";
+        return false;
+    }
+    if (!it->is_number()) {
+        *why = std::string("\"") + key + "\" must be a number";
+        return false;
+    }
+    const float v = it->get<float>();
+    if (!std::isfinite(v)) {
+        *why = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
+    json o;
+    try {
+        o = json::parse(line);
+    } catch (const json::parse_error&) {
+        *why = "not a JSON object";
+        return false;
+    }
+    if (!o.is_object()) {
+        *why = "not a JSON object";
+        return false;
+    }
+    if (!ReadNumber(o, "t", &e->t, why)) return false;
+    if (e->t < 0.f) {
+        *why = "\"t\" must not be negative";
+        return false;
+    }
+    auto type = o.find("type");
+    if (type == o.end()) {
+        *why = "missing \"type\"";
+        return false;
+    }
+    const std::string name = type->is_string() ? type->get<std::string>() : std::string();
+    if (name == "down") {
+        e->type = PointerEvent::Type::Down;
+    } else if (name == "move") {
+        e->type = PointerEvent::Type::Move;
+    } else if (name == "up") {
+        e->type = PointerEvent::Type::Up;
+    } else {
+        *why = "\"type\" must be \"down\", \"move\" or \"up\"";
+        return false;
+    }
+    return ReadNumber(o, "x", &e->position.x, why) && ReadNumber(o, "y", &e->position.y, why);
+}
+}  // namespace
+
+bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error) {
+    std::vector<ReplayEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        ReplayEvent e;
+        std::string why;
+        if (!ParseLine(line, &e, &why)) {
+            if (error) *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (!events.empty() && e.t < events.back().t) {
+            if (error)
+                *error = "line " + std::to_string(number) + ": \"t\" " + Number(e.t) + " is earlier than " +
+                         Number(events.back().t) + " on the line before";
+            return false;
+        }
+        events.push_back(e);
+    }
+    if (out) *out = std::move(events);
+    return true;
+}
+
+bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string why;
+    if (!Parse(text.str(), out, &why)) {
+        if (error) *error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+std::string ReplayFile::Format(const ReplayEvent& e) {
+    return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
+           ", \"y\": " + Number(e.position.y) + "}";
+}
+
+std::vector<PointerEvent> ReplayPlayer::Due(float runTime) {
+    std::vector<PointerEvent> due;
+    const PointerDevice device = Device();
+    while (next_ < events_.size() && events_[next_].t <= runTime + dueSlack) {
+        const ReplayEvent& e = events_[next_++];
+        due.push_back({e.type, device, e.position});
+    }
+    return due;
+}
+
+PointerDevice ReplayPlayer::Device() {
+    const RuntimePlatform p = Application::platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer ? PointerDevice::Touch
+                                                                              : PointerDevice::Mouse;
+}
+
+ReplayRecorder::~ReplayRecorder() { Close(); }
+
+bool ReplayRecorder::Open(const std::string& path, std::string* error) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    last_ = 0.f;
+    return true;
+}
+
+bool ReplayRecorder::Record(float runTime, const PointerEvent& e) {
+    if (!file_) return false;
+    // The file promises non-decreasing times.
+    last_ = std::max(last_, std::isfinite(runTime) ? runTime : last_);
+    const std::string line = ReplayFile::Format({last_, e.type, e.position}) + "\n";
+    const bool written = std::fputs(line.c_str(), file_) >= 0;
+    return std::fflush(file_) == 0 && written;
+}
+
+void ReplayRecorder::Close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}

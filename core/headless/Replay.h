@@ -1,0 +1,70 @@
+#pragma once
+// Replay files: timed pointer events, one JSON object a line (JSON Lines):
+//   {"t": 1.25, "type": "down", "x": 400, "y": 600}
+// t: seconds of unscaled time since the start of the run (Time::unscaledTime()
+//    at the start of the frame that delivers the event), so that a paused game
+//    still replays; non-decreasing from line to line.
+// type: "down", "move" or "up".
+// x, y: screen pixels, origin at the top left, y down.
+// Blank lines are ignored; other members of an object are ignored too.
+// The same file drives mouse and touch: the player gives its events the
+// device of the running platform (Android and iOS: touch, else mouse).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/InputActions.h"
+
+struct ReplayEvent {
+    float t = 0.f;
+    PointerEvent::Type type = PointerEvent::Type::Down;
+    Vector2 position{};
+};
+
+class ReplayFile {
+public:
+    /// Parses JSON Lines text; false with `error` naming the line and the fault.
+    static bool Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error);
+    /// Reads and parses a file.
+    static bool Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error);
+    /// One line of the format, without the newline.
+    static std::string Format(const ReplayEvent& e);
+};
+
+/// Hands out the events of a replay as their time comes.
+class ReplayPlayer {
+public:
+    explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
+    /// The events due by `runTime` (unscaled seconds since the run started)
+    /// and not handed out before, in file order.
+    std::vector<PointerEvent> Due(float runTime);
+    /// Every event has been handed out.
+    bool finished() const { return next_ >= events_.size(); }
+    /// The device that replayed events come from on the running platform.
+    static PointerDevice Device();
+
+private:
+    std::vector<ReplayEvent> events_;
+    size_t next_ = 0;
+};
+
+/// Writes pointer events to a replay file as they happen, one flushed line
+/// each, so that a crash keeps everything recorded before it.
+class ReplayRecorder {
+public:
+    ReplayRecorder() = default;
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+    ~ReplayRecorder();
+    /// Creates (or empties) the file; false with `error` set on failure.
+    bool Open(const std::string& path, std::string* error);
+    bool isOpen() const { return file_ != nullptr; }
+    /// Appends one event at `runTime`; false when the line could not be written.
+    bool Record(float runTime, const PointerEvent& e);
+    void Close();
+
+private:
+    std::FILE* file_ = nullptr;
+    float last_ = 0.f;
+};
