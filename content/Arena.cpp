@@ -1,19 +1,125 @@
 #include "content/Arena.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "arena/AnimalController.h"
+#include "arena/ColliderCleaner.h"
+#include "arena/TargetController.h"
+#include "core/Animator.h"
+#include "core/Engine.h"
+#include "core/Render.h"
 #include "core/Scene.h"
 
+// Layout of "arena" in assets/levels.json (units of the world, y up):
+//   "bow":      { "x": -6.8, "y": -1 }
+//   "targets":  [ { "x": 6, "y": 0, "move": { "dy": 1, "period": 8 },
+//                   "birds": [ { "x": 0, "y": 0.99 } ] } ]
+//   "blockers": [ { "x": 1, "y": 2, "move": { ... } } ]
+//   "shields":  [ { "x": 4.5, "y": 0, "move": { ... } } ]
+//   "zPosition": 0
+// "move" makes the object's parent swing between y + dy and y - dy and back
+// over "period" seconds, starting at y + dy (a negative dy starts low).
+namespace {
+
+using nlohmann::json;
+
+float Num(const json& j, const char* key, float fallback) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// Half the view width for the level's camera on this screen.
+float HalfViewWidth(const json& level) {
+    const float size = Num(level, "cameraSize", 5.f);
+    const float w = float(Screen::width()), h = float(Screen::height());
+    return h > 0.f ? size * w / h : size * 16.f / 9.f;
+}
+
+// Keeps an authored x inside the view on narrow screens.
+float InsideView(float x, float halfWidth, float margin) {
+    const float lo = -halfWidth + margin, hi = halfWidth - margin;
+    return lo < hi ? Mathf::Clamp(x, lo, hi) : 0.f;
+}
+
+std::shared_ptr<const AnimatorController> SwingController(float y, const json& move) {
+    const float dy = Num(move, "dy", 1.f);
+    const float period = std::max(0.5f, Num(move, "period", 8.f));
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Swing";
+    clip->length = period;
+    clip->curves.push_back({"", AnimProperty::PositionY,
+                            {{0.f, y + dy, Ease::InOut}, {period * 0.5f, y - dy, Ease::InOut}, {period, y + dy}}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states.push_back({"Swing", clip, {}});
+    return controller;
+}
+
+// A parent at (x, y); it swings when the entry has "move".
+GameObject* Holder(const std::string& name, const json& entry, float x) {
+    GameObject* holder = GameObject::Create(name);
+    const float y = Num(entry, "y", 0.f);
+    holder->transform()->SetPosition({x, y, 0.f});
+    if (const auto move = entry.find("move"); move != entry.end() && move->is_object())
+        holder->AddComponent<Animator>()->controller = SwingController(y, *move);
+    return holder;
+}
+
+GameObject* Place(const std::string& templateName, Transform* parent) {
+    GameObject* original = Templates::Get(templateName);
+    return original ? Instantiate(*original, parent) : nullptr;
+}
+
+void BuildTarget(const json& entry, int index, float halfWidth) {
+    const std::string n = std::to_string(index + 1);
+    GameObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), halfWidth, 1.f));
+    GameObject* target = Place("Target", holder->transform());
+    if (!target) return;
+    target->name = "Target" + n;
+    auto* controller = target->GetComponent<TargetController>();
+    // Every target has its bubble for the targets shield power, hidden until then.
+    if (GameObject* shield = Place("TargetShield", target->transform())) {
+        shield->SetActive(false);
+        controller->targetShileds.push_back(shield);
+    }
+    for (const json& b : entry.value("birds", json::array())) {
+        GameObject* bird = Place("Bird", target->transform());
+        if (!bird) continue;
+        bird->transform()->SetLocalPosition({Num(b, "x", 0.f), Num(b, "y", 0.99f), 0.f});
+        bird->GetComponent<AnimalController>()->targetController = controller;
+    }
+}
+
+void BuildObstacles(const json& list, const std::string& templateName, float halfWidth) {
+    int index = 0;
+    for (const json& entry : list) {
+        const std::string n = std::to_string(++index);
+        GameObject* holder = Holder(templateName + "Holder" + n, entry,
+                                   InsideView(Num(entry, "x", 0.f), halfWidth, 0.5f));
+        if (GameObject* o = Place(templateName, holder->transform())) o->name = templateName + n;
+    }
+}
+
+}  // namespace
+
 ArenaObjects BuildArena(const nlohmann::json& level) {
+    const json arena = level.value("arena", json::object());
+    const float halfWidth = HalfViewWidth(level);
+
     ArenaObjects out;
     GameObject* bowPosition = GameObject::Create("BowPosition");
-    const auto& arena = level.value("arena", nlohmann::json::object());
-    const auto bow = arena.value("bow", nlohmann::json::array({-6.5, -1.5}));
-    bowPosition->transform()->SetPosition({bow[0].get<float>(), bow[1].get<float>(), 0.f});
+    const json bow = arena.value("bow", json::object());
+    bowPosition->transform()->SetPosition(
+        {InsideView(Num(bow, "x", -6.8f), halfWidth, 1.2f), Num(bow, "y", -1.f), 0.f});
     out.bowPosition = bowPosition;
-    for (const auto& t : arena.value("targets", nlohmann::json::array())) {
-        GameObject* parent = GameObject::Create("TargetParent");
-        parent->transform()->SetPosition({t.value("x", 5.f), t.value("y", 0.f), 0.f});
-        GameObject* target = Instantiate(*Templates::Get("Target"), parent->transform());
-        target->name = "Target";
-    }
+
+    int index = 0;
+    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, halfWidth);
+    BuildObstacles(arena.value("blockers", json::array()), "Blocker", halfWidth);
+    BuildObstacles(arena.value("shields", json::array()), "Shield", halfWidth);
+
+    GameObject* cleaner = GameObject::Create("ColliderCleaner");
+    cleaner->AddComponent<ColliderCleaner>()->zPosition = Num(arena, "zPosition", 0.f);
     return out;
 }

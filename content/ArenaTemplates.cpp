@@ -1,34 +1,250 @@
 #include "content/ArenaTemplates.h"
 
+#include <memory>
 #include <string>
 
+#include "arena/AnimController.h"
+#include "arena/AnimalController.h"
+#include "arena/BShController.h"
+#include "arena/BackgroundController.h"
+#include "arena/RoadController.h"
+#include "arena/TargetController.h"
+#include "core/Animator.h"
 #include "core/GameObject.h"
+#include "core/GameTags.h"
 #include "core/Physics2D.h"
 #include "core/Render.h"
 #include "core/Scene.h"
+#include "shooting/ArrowController.h"
+#include "shooting/BowController.h"
 
+// World sizes in the arena. The target is drawn at 100 px per unit and kept at
+// scale 1, so its ring bounds (|y| 0.18, 0.37, 0.57, 0.73) are its own units.
+//
+// Feel. The camera's orthographic size is 5 (a view 10 units high). The
+// arrow weighs 5.625 kg with gravity scale 1.1 and its pull limit is 1 unit,
+// so a full pull (force 6000 over one 0.02 s step) leaves the bow at
+// 21.3 units/s and a half pull at 10.7. From the bow (x -6.8, y -1) a level
+// shot at half pull comes down on the road in the middle of the view and a
+// full pull reaches the far side, about 2 units below its line at the target:
+// players learn "pull fully, aim a little high, release as the board passes".
 namespace {
 
-GameObject* Box(const std::string& name, const std::string& tag, Vector2 size) {
+constexpr float kArrowMass = 5.625f;
+constexpr float kArrowGravityScale = 1.1f;
+constexpr float kPullLimitMarker = 1.3f;  // the bow's pull limit is this minus 0.3
+
+enum Order { kBackground = -10, kPost = -2, kTarget = 0, kBird = 1, kBow = 2, kArrow = 3,
+             kString = 4, kRoad = 6, kShield = 7, kEffect = 8 };
+
+// A sprite from assets/sprites/ drawn `width` units wide, with its pivot at
+// `pivot` (0..1 of its size); a plain box when the file is missing.
+std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vector2 pivot = {0.5f, 0.5f}) {
+    auto base = Sprite::Load(file);
+    if (!base) {
+        base = Sprite::FromSvg("missing:" + file,
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<rect width=\"100\" height=\"100\" fill=\"#ff00ff\"/></svg>");
+    }
+    auto sized = Sprite::Load(file, base->pixelSize().x / width);
+    auto sprite = std::make_shared<Sprite>(sized ? *sized : *base);
+    sprite->pivot = pivot;
+    return sprite;
+}
+
+SpriteRenderer* AddSprite(GameObject* go, std::shared_ptr<const Sprite> sprite, int order) {
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, Vector3 localPosition) {
     GameObject* go = GameObject::Create(name);
-    go->tag = tag;
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition(localPosition);
+    return go;
+}
+
+BoxCollider2D* AddTrigger(GameObject* go, Vector2 size, Vector2 offset = {0.f, 0.f}) {
     auto* box = go->AddComponent<BoxCollider2D>();
     box->size = size;
+    box->offset = offset;
     box->isTrigger = true;
+    return box;
+}
+
+// The front 70 px of the arrow picture, tip at the pivot.
+std::shared_ptr<const Sprite> HeadStub() {
+    auto arrow = Sprite::Load("arrow.svg");
+    if (!arrow) return nullptr;
+    std::string svg = arrow->svg();
+    const std::string frame = "width=\"150\" height=\"24\" viewBox=\"0 0 150 24\"";
+    const size_t at = svg.find(frame);
+    if (at == std::string::npos) return nullptr;
+    svg.replace(at, frame.size(), "width=\"70\" height=\"24\" viewBox=\"80 0 70 24\"");
+    auto stub = Sprite::FromSvg("arrow_head_stub", svg);
+    if (!stub) return nullptr;
+    auto sprite = std::make_shared<Sprite>(*stub);
+    sprite->pivot = {1.f, 0.5f};
+    return sprite;
+}
+
+GameObject* BuildBow() {
+    GameObject* bow = GameObject::Create("Bow1");
+    bow->tag = GameTags::bowTag;
+    // Origin on the string line halfway between the limb tips (12,5) and
+    // (12,235) of the 70x240 picture; the arrow rest sits 0.22 above it.
+    AddSprite(bow, SpriteOf("bow.svg", 0.7f, {12.f / 70.f, 0.5f}), kBow);
+    auto* line = bow->AddComponent<LineRenderer>();
+    line->SetPositionCount(3);
+    line->width = 0.025f;
+    line->color = Color::Hex(0xF4EBDD);
+    line->sortingOrder = kString;
+    auto* controller = bow->AddComponent<BowController>();
+    controller->lp1 = Child(bow, "StringTop", {0.f, 1.15f, 0.f});
+    controller->lp2 = Child(bow, "StringRest", {0.f, 0.22f, 0.f});
+    controller->lp3 = Child(bow, "StringBottom", {0.f, -1.15f, 0.f});
+    controller->lp4 = Child(bow, "ArrowRest", {0.f, 0.22f, 0.f});
+    controller->lineRender = line;
+    return bow;
+}
+
+GameObject* BuildArrow() {
+    GameObject* arrow = GameObject::Create("Arrow1");
+    arrow->tag = GameTags::arrowTag;
+    // Origin at the nock (x 2 of the 150 px picture); the tip is 1.48 ahead.
+    AddSprite(arrow, SpriteOf("arrow.svg", 1.5f, {2.f / 150.f, 0.5f}), kArrow);
+    auto* body = arrow->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetMass(kArrowMass);
+    body->SetGravityScale(kArrowGravityScale);
+    // Only the front part collides, so an arrow counts where its head is.
+    AddTrigger(arrow, {0.5f, 0.12f}, {1.23f, 0.f});
+    auto* controller = arrow->AddComponent<ArrowController>();
+    controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
+    controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
+    // The head stays in a target after the arrow is gone: it carries the
+    // front of the shaft so a stuck arrow still shows.
+    GameObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
+    AddSprite(head, HeadStub(), kArrow - 1);
+    controller->head = head;
+    return arrow;
+}
+
+GameObject* BuildBackground() {
+    GameObject* bg = GameObject::Create("Background1");
+    bg->tag = GameTags::backgroundTag;
+    AddSprite(bg, Sprite::Load("background1.svg"), kBackground);
+    bg->AddComponent<BackgroundController>();
+    return bg;
+}
+
+GameObject* BuildRoad() {
+    GameObject* road = GameObject::Create("Road1");
+    road->tag = GameTags::roadTag;
+    auto sprite = Sprite::Load("road1.svg");
+    AddSprite(road, sprite, kRoad);
+    // The grass edge, not the sky above it, takes the arrows.
+    AddTrigger(road, {sprite->size().x, sprite->size().y * 0.85f}, {0.f, -sprite->size().y * 0.075f});
+    road->AddComponent<RoadController>();
+    return road;
+}
+
+GameObject* BuildTarget() {
+    GameObject* target = GameObject::Create("Target");
+    target->tag = GameTags::targetTag;
+    AddSprite(target, Sprite::Load("target.svg"), kTarget);
+    AddTrigger(target, {0.3f, 1.5f});
+    // The post hangs below the board and reaches under the road at every height.
+    GameObject* post = Child(target, "Post", {0.f, -0.2f, 0.f});
+    AddSprite(post, SpriteOf("target_post.svg", 0.24f, {0.5f, 1.f}), kPost);
+    post->transform()->SetLocalScale({1.f, 2.f, 1.f});
+    auto* controller = target->AddComponent<TargetController>();
+    controller->birdKillEffect = Templates::Get("BirdKillEffect");
+    return target;
+}
+
+std::shared_ptr<const AnimatorController> FlapController() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Flap";
+    clip->length = 0.36f;
+    clip->curves.push_back({"Wing", AnimProperty::RotationZ,
+                            {{0.f, -25.f, Ease::InOut}, {0.18f, 30.f, Ease::InOut}, {0.36f, -25.f}}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states.push_back({"Flap", clip, {}});
+    return controller;
+}
+
+GameObject* BuildBird() {
+    GameObject* bird = GameObject::Create("Bird");
+    bird->tag = GameTags::enemyTag;
+    AddSprite(bird, SpriteOf("bird.svg", 0.6f), kBird);
+    auto* collider = AddTrigger(bird, {0.45f, 0.4f});
+    GameObject* wing = Child(bird, "Wing", {0.02f, 0.02f, 0.f});
+    AddSprite(wing, SpriteOf("bird_wing.svg", 0.36f, {0.f, 0.5f}), kBird + 1);
+    // The wing follows slow motion and freeze through the bird's animator.
+    wing->AddComponent<BShController>();
+    bird->AddComponent<Animator>()->controller = FlapController();
+    auto* controller = bird->AddComponent<AnimalController>();
+    controller->collider2D = collider;
+    return bird;
+}
+
+std::shared_ptr<const AnimatorController> PuffController() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Puff";
+    clip->length = 0.6f;
+    clip->loop = false;
+    clip->curves.push_back({"", AnimProperty::ScaleX, {{0.f, 0.4f, Ease::InOut}, {0.6f, 1.3f}}});
+    clip->curves.push_back({"", AnimProperty::ScaleY, {{0.f, 0.4f, Ease::InOut}, {0.6f, 1.3f}}});
+    clip->curves.push_back({"", AnimProperty::ColorA, {{0.f, 1.f}, {0.35f, 1.f}, {0.6f, 0.f}}});
+    clip->events.push_back({0.6f, [](GameObject& go) {
+                                if (auto* a = go.GetComponent<AnimController>()) a->OnAnimFinished();
+                            }});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states.push_back({"Puff", clip, {}});
+    return controller;
+}
+
+GameObject* BuildBirdKillEffect() {
+    GameObject* effect = GameObject::Create("BirdKillEffect");
+    AddSprite(effect, SpriteOf("feathers.svg", 0.9f), kEffect);
+    effect->AddComponent<AnimController>();
+    effect->AddComponent<Animator>()->controller = PuffController();
+    return effect;
+}
+
+GameObject* BuildObstacle(const std::string& name, const std::string& tag, const std::string& file,
+                          int order, Vector2 colliderScale) {
+    GameObject* go = GameObject::Create(name);
+    go->tag = tag;
+    auto sprite = Sprite::Load(file);
+    AddSprite(go, sprite, order);
+    const Vector2 s = sprite->size();
+    AddTrigger(go, {s.x * colliderScale.x, s.y * colliderScale.y});
     return go;
 }
 
 }  // namespace
 
 void RegisterArenaTemplates() {
-    Templates::Register("Bow1", [] { return Box("Bow1", "bow", {0.3f, 2.f}); });
-    Templates::Register("Arrow1", [] { return Box("Arrow1", "arrow", {1.2f, 0.1f}); });
-    Templates::Register("Background1", [] { return GameObject::Create("Background1"); });
-    Templates::Register("Road1", [] { return Box("Road1", "road", {20.f, 1.f}); });
-    Templates::Register("Target", [] { return Box("Target", "target", {0.3f, 1.5f}); });
-    Templates::Register("Bird", [] { return Box("Bird", "enemy", {0.5f, 0.4f}); });
-    Templates::Register("BirdKillEffect", [] { return GameObject::Create("BirdKillEffect"); });
-    Templates::Register("Blocker", [] { return Box("Blocker", "blocker", {0.4f, 2.f}); });
-    Templates::Register("Shield", [] { return Box("Shield", "shield", {0.3f, 1.f}); });
-    Templates::Register("TargetShield", [] { return Box("TargetShield", "target_shield", {0.3f, 1.8f}); });
+    Templates::Register("Bow1", BuildBow);
+    Templates::Register("Arrow1", BuildArrow);
+    Templates::Register("Background1", BuildBackground);
+    Templates::Register("Road1", BuildRoad);
+    Templates::Register("Target", BuildTarget);
+    Templates::Register("Bird", BuildBird);
+    Templates::Register("BirdKillEffect", BuildBirdKillEffect);
+    Templates::Register("Blocker", [] {
+        return BuildObstacle("Blocker", GameTags::blockerTag, "blocker.svg", kTarget, {0.9f, 0.96f});
+    });
+    Templates::Register("Shield", [] {
+        return BuildObstacle("Shield", GameTags::shieldTag, "shield.svg", kTarget, {0.9f, 0.96f});
+    });
+    // The bubble around a target; its box keeps inside the glow.
+    Templates::Register("TargetShield", [] {
+        return BuildObstacle("TargetShield", GameTags::targetsShieldTag, "target_shield.svg", kShield,
+                             {0.75f, 0.9f});
+    });
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Animated scenery that follows the slow-motion and freeze powers through the
+// speed of its parent's animation state machine.
+
+#include "core/Animator.h"
+#include "core/GameObject.h"
+
+class BShController final : public Behaviour {
+public:
+    static inline bool inSlowMotion = false;
+    static inline bool inFreeze = false;
+    bool lastSlowStatus = false;
+    bool lastFreezStatus = false;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Ref<Animator> animator;
+};

@@ -1,0 +1,13 @@
+#include "arena/BackgroundController.h"
+
+void BackgroundController::Start() {
+    if (!cam) cam = Camera::main();
+    spriteRender = GetComponent<SpriteRenderer>();
+    const float s = cam->orthographicSize;
+    const float wp = float(Screen::width());
+    const float hp = float(Screen::height());
+    const Vector2 size = spriteRender->sprite->size();
+    const float widthFit = ((2.f * s) / hp * wp) / size.x;
+    const Vector3 scale = transform()->localScale();
+    transform()->SetLocalScale({widthFit, (2.f * s) / size.y, scale.z});
+}

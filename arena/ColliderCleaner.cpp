@@ -1,0 +1,44 @@
+#include "arena/ColliderCleaner.h"
+
+#include "arena/ViewMeasure.h"
+#include "core/GameTags.h"
+#include "core/Physics2D.h"
+#include "core/Render.h"
+
+GameObject* ColliderCleaner::MakeWall(const char* name) {
+    GameObject* wall = GameObject::Create(name);
+    wall->AddComponent<BoxCollider2D>();
+    wall->transform()->SetParent(transform(), true);
+    return wall;
+}
+
+void ColliderCleaner::Start() {
+    topCollider = MakeWall("TopCollider");
+    bottomCollider = MakeWall("BottomCollider");
+    rightCollider = MakeWall("RightCollider");
+    leftCollider = MakeWall("LeftCollider");
+
+    Camera* cam = Camera::main();
+    cameraPos = cam->transform()->position();
+    screenSize = HalfViewSize(*cam);
+
+    Transform* right = rightCollider->transform();
+    right->SetLocalScale({colDepth, 2.f * screenSize.y, colDepth});
+    right->SetPosition({cameraPos.x + screenSize.x + right->localScale().x * 0.5f, cameraPos.y, zPosition});
+
+    Transform* left = leftCollider->transform();
+    left->SetLocalScale({colDepth, 2.f * screenSize.y, colDepth});
+    left->SetPosition({cameraPos.x - screenSize.x - left->localScale().x * 0.5f, cameraPos.y, zPosition});
+
+    // The top and bottom walls sit one whole depth beyond the edge, not half.
+    Transform* top = topCollider->transform();
+    top->SetLocalScale({2.f * screenSize.x, colDepth, colDepth});
+    top->SetPosition({cameraPos.x, cameraPos.y + screenSize.y + top->localScale().y, zPosition});
+
+    Transform* bottom = bottomCollider->transform();
+    bottom->SetLocalScale({2.f * screenSize.x, colDepth, colDepth});
+    bottom->SetPosition({cameraPos.x, cameraPos.y - screenSize.y - bottom->localScale().y, zPosition});
+
+    for (const Ref<GameObject>& wall : {topCollider, bottomCollider, rightCollider, leftCollider})
+        wall->tag = GameTags::cCleanerTag;
+}

@@ -1,0 +1,74 @@
+#include "arena/TargetController.h"
+
+#include "audio/AudioManager.h"
+#include "core/GameTags.h"
+#include "core/Physics2D.h"
+#include "play/GameController.h"
+#include "shooting/ArrowController.h"
+
+int TargetController::RingGold(float y) {
+    // Strict bounds: a head exactly on a ring's edge scores nothing.
+    const float a = y < 0.f ? -y : y;
+    if (a < 0.18f) return 10;
+    if (a > 0.18f && a < 0.37f) return 8;
+    if (a > 0.37f && a < 0.57f) return 6;
+    if (a > 0.57f && a < 0.73f) return 4;
+    return 0;
+}
+
+void TargetController::Start() {
+    Transform* parent = transform()->parent();
+    animator = parent ? parent->gameObject()->GetComponent<Animator>() : nullptr;
+}
+
+void TargetController::Update() {
+    if (inSlowMotion != lastSlowStatus) {
+        if (animator) animator->speed = inSlowMotion ? 0.5f : 1.f;
+        lastSlowStatus = inSlowMotion;
+    }
+    if (inFreeze != lastFreezStatus) {
+        if (animator) animator->speed = inFreeze ? 0.f : 1.f;
+        lastFreezStatus = inFreeze;
+    }
+    if (inShield != lastShieldStatus) {
+        for (const Ref<GameObject>& shield : targetShileds)
+            if (shield) shield->SetActive(inShield);
+        lastShieldStatus = inShield;
+    }
+}
+
+void TargetController::OnTriggerEnter2D(Collider2D& other) {
+    GameObject* arrow = other.gameObject();
+    if (!arrow->CompareTag(GameTags::arrowTag)) return;
+    if (AudioManager::instance) AudioManager::instance->PlayTargetImpactEffet();
+    ArrowController* controller = arrow->GetComponent<ArrowController>();
+    if (!controller) return;
+    GameObject* head = controller->head.get();
+    if (head) head->transform()->SetParent(transform(), true);
+    arrow->transform()->SetParent(transform(), true);
+    if (Rigidbody2D* body = controller->mRigidbody2D.get()) {
+        body->SetVelocity({0.f, 0.f});
+        body->SetBodyType(RigidbodyType2D::Static);
+    }
+    if (controller->collider2D) controller->collider2D->SetEnabled(false);
+    Destroy(arrow, 0.2f);
+    if (head) TargetHit(head->transform()->localPosition().xy());
+}
+
+void TargetController::TargetHit(Vector2 hitPos) {
+    const int gold = RingGold(hitPos.y);
+    if (gold == 10) GameController::instance->centerShoot += 1;
+    GameController::instance->goldEarned += gold;
+}
+
+void TargetController::BirdKilled(GameObject* animal) {
+    animalKilled = animal;
+    GameController::instance->GameOver(this, false);
+}
+
+void TargetController::BirdKillEffect() {
+    GameObject* bird = animalKilled.get();
+    if (!bird || !birdKillEffect) return;
+    Instantiate(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
+    Destroy(bird);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A target: takes arriving arrows, keeps their heads stuck in it, scores
+// gold by ring and counts centre hits; follows the slow-motion, freeze and
+// targets-shield powers; ends the game when one of its birds is hit.
+
+#include <vector>
+
+#include "core/Animator.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+
+class TargetController final : public Behaviour {
+public:
+    static inline bool inSlowMotion = false;
+    static inline bool inFreeze = false;
+    static inline bool inShield = false;
+    bool lastSlowStatus = false;
+    bool lastFreezStatus = false;
+    bool lastShieldStatus = false;
+    Ref<GameObject> birdKillEffect;            // editor-set template
+    std::vector<Ref<GameObject>> targetShileds;  // editor-set
+
+    /// Gold of the ring at local height `y` (0 outside the rings).
+    static int RingGold(float y);
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+    /// Records the hit bird and ends the game through the game controller.
+    void BirdKilled(GameObject* animal);
+    /// Replaces the recorded bird, if it still exists, by the bird-kill effect.
+    void BirdKillEffect();
+
+private:
+    void TargetHit(Vector2 hitPos);
+    Ref<Animator> animator;
+    Ref<GameObject> animalKilled;
+};

@@ -1,0 +1,124 @@
+#include "shooting/BowController.h"
+
+#include "audio/AudioManager.h"
+#include "play/GameController.h"
+#include "play/GameMaster.h"
+#include "shooting/ArrowController.h"
+
+void BowController::Awake() {
+    instance = this;
+    input = std::make_shared<GameInput>();
+    // The input lives and dies with this bow; the Ref guards the calls anyway.
+    Ref<BowController> self(this);
+    input->AddListener(
+        [self] {
+            if (self) self->MPress();
+        },
+        [self] {
+            if (self) self->MRelease();
+        });
+}
+
+void BowController::OnEnable() {
+    if (input) input->Enable();
+}
+
+void BowController::OnDisable() {
+    if (input) input->Disable();
+}
+
+void BowController::Start() {
+    if (!cam) cam = Camera::main();
+    lineRender = GetComponent<LineRenderer>();
+    CreateArrow();
+    UpdateLineRender();
+}
+
+void BowController::Update() {
+    if (!GameController::IsPlaying()) return;
+    UpdateLineRender();
+    if (noArrowLeft) return;
+    if (isDragging) {
+        RotateBow();
+        PullArrow();
+    }
+}
+
+Vector2 BowController::PointerToWorld() const {
+    const Vector2 screen = input->MousePosition();
+    return cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0.f)).xy();
+}
+
+void BowController::MPress() {
+    if (!GameController::IsPlaying() || isDragging) return;
+    const Vector2 p = PointerToWorld();
+    if (p.x >= 0.f) return;
+    firstClickPos = p;
+    isDragging = true;
+}
+
+void BowController::MRelease() {
+    if (!GameController::IsPlaying() || !isDragging) return;
+    if (!noArrowLeft) ReleaseArrow();
+    isDragging = false;
+}
+
+void BowController::RotateBow() {
+    const Vector2 p = PointerToWorld();
+    const float v = Mathf::Clamp((firstClickPos.y - p.y) * rotationSpeed, -0.4f, 0.6f);
+    const Quaternion q = transform()->localRotation();
+    // Only z is replaced; the transform normalises, so a held v settles at a
+    // turn of 2*asin(v) within a few frames.
+    transform()->SetLocalRotation({q.x, q.y, v, q.w});
+}
+
+void BowController::PullArrow() {
+    const Vector2 p = PointerToWorld();
+    const float d = Mathf::Clamp(p.x - firstClickPos.x, -pullLimit, 0.f);
+    if (GameObject* arrow = curretArrow.get()) {
+        Transform* t = arrow->transform();
+        t->SetLocalPosition({d, t->localPosition().y, 0.f});
+    }
+    arrowPulled = d * -10.f;
+}
+
+void BowController::UpdateLineRender() {
+    if (!lineRender) return;
+    if (lineRender->positionCount() != 3) lineRender->SetPositionCount(3);
+    lineRender->SetPosition(0, lp1->transform()->position());
+    GameObject* arrow = curretArrow.get();
+    const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController &&
+                       arrowController->lp1;
+    lineRender->SetPosition(1, onBow ? arrowController->lp1->transform()->position()
+                                     : lp2->transform()->position());
+    lineRender->SetPosition(2, lp3->transform()->position());
+}
+
+void BowController::ReleaseArrow() {
+    const float h = pullLimit * 0.5f;
+    float force = 0.f;
+    if (arrowPulled < h) {
+        force = arrowPulled * 800.f;
+    } else if (arrowPulled > h) {
+        force = arrowPulled * 600.f;
+    }
+    if (force <= 0.f || !arrowController) return;
+    arrowController->ReleaseArrow(force);
+    if (AudioManager::instance) AudioManager::instance->PlayArrowReleaseEffect();
+    CreateArrow();
+}
+
+void BowController::CreateArrow() {
+    if (GameController::NoArrowLeft()) {
+        noArrowLeft = true;
+        return;
+    }
+    GameObject* arrowTemplate = GameMaster::instance->currentArrow.arrowObject.get();
+    GameObject* arrow = Instantiate(*arrowTemplate, transform());
+    curretArrow = arrow;
+    arrowController = arrow->GetComponent<ArrowController>();
+    arrow->transform()->SetLocalPosition(lp4->transform()->localPosition());
+    pullLimit = arrowController->lp2->transform()->localPosition().x - 0.3f;
+    GameController::RemoveArrows();
+    noArrowLeft = false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The bow: a press in the left half of the world starts a drag; the vertical
+// distance from the press point turns the bow, the horizontal distance pulls
+// the arrow; the release shoots it and places the next one.
+
+#include <memory>
+
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Render.h"
+#include "shooting/GameInput.h"
+
+class ArrowController;
+
+class BowController final : public Behaviour {
+public:
+    static inline Ref<BowController> instance;
+    Ref<GameObject> lp1;  // editor-set: upper end of the string
+    Ref<GameObject> lp2;  // editor-set: middle of the string at rest
+    Ref<GameObject> lp3;  // editor-set: lower end of the string
+    Ref<GameObject> lp4;  // editor-set: rest place of the arrow, a direct child
+    Ref<Camera> cam;
+    Ref<LineRenderer> lineRender;
+    static inline Ref<GameObject> curretArrow;
+    Ref<ArrowController> arrowController;
+    float pullLimit = 0.f;
+    float arrowPulled = 0.f;
+    bool isDragging = false;
+    bool noArrowLeft = false;
+    Vector2 firstClickPos{};
+    const float rotationSpeed = 0.4f;
+    std::shared_ptr<GameInput> input;  // made afresh by every copy's Awake
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    /// Press listener: starts a drag left of the world's vertical axis.
+    void MPress();
+    /// Release listener: shoots the arrow on the bow and ends the drag.
+    void MRelease();
+    /// Places a new arrow on the bow unless the budget is spent.
+    void CreateArrow();
+
+private:
+    Vector2 PointerToWorld() const;
+    void RotateBow();
+    void PullArrow();
+    void UpdateLineRender();
+    void ReleaseArrow();
+};

@@ -1,0 +1,114 @@
+#pragma once
+// Typed access to the pointer actions of the game: the maps "Mouse" and
+// "Touch", each with the actions "Down", "Up" and "Position".
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/InputActions.h"
+
+class MouseInput {
+public:
+    /// Listener of the "Mouse" map's three actions.
+    class IMouseActions {
+    public:
+        virtual ~IMouseActions() = default;
+        virtual void OnDown(CallbackContext& context) = 0;
+        virtual void OnUp(CallbackContext& context) = 0;
+        virtual void OnPosition(CallbackContext& context) = 0;
+    };
+    /// Listener of the "Touch" map's three actions.
+    class ITouchActions {
+    public:
+        virtual ~ITouchActions() = default;
+        virtual void OnDown(CallbackContext& context) = 0;
+        virtual void OnUp(CallbackContext& context) = 0;
+        virtual void OnPosition(CallbackContext& context) = 0;
+    };
+
+    /// The "Mouse" map and its actions.
+    struct MouseActions {
+        MouseInput* m_Wrapper = nullptr;
+        InputAction& Down() const { return *m_Wrapper->m_Mouse_Down; }
+        InputAction& Up() const { return *m_Wrapper->m_Mouse_Up; }
+        InputAction& Position() const { return *m_Wrapper->m_Mouse_Position; }
+        InputActionMap& Get() const { return *m_Wrapper->m_Mouse; }
+        void Enable() const { Get().Enable(); }
+        void Disable() const { Get().Disable(); }
+        bool enabled() const { return Get().enabled(); }
+        operator InputActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        /// Moves the three handlers from the listener registered before to `instance`.
+        void SetCallbacks(IMouseActions* instance) const;
+    };
+    /// The "Touch" map and its actions.
+    struct TouchActions {
+        MouseInput* m_Wrapper = nullptr;
+        InputAction& Down() const { return *m_Wrapper->m_Touch_Down; }
+        InputAction& Up() const { return *m_Wrapper->m_Touch_Up; }
+        InputAction& Position() const { return *m_Wrapper->m_Touch_Position; }
+        InputActionMap& Get() const { return *m_Wrapper->m_Touch; }
+        void Enable() const { Get().Enable(); }
+        void Disable() const { Get().Disable(); }
+        bool enabled() const { return Get().enabled(); }
+        operator InputActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        /// Moves the three handlers from the listener registered before to `instance`.
+        void SetCallbacks(ITouchActions* instance) const;
+    };
+
+    /// Loads the embedded description and looks up both maps and their actions;
+    /// throws std::runtime_error when a name is missing.
+    MouseInput();
+    MouseInput(const MouseInput&) = delete;
+    MouseInput& operator=(const MouseInput&) = delete;
+
+    /// The embedded input-actions description.
+    static const std::string& DescriptionJson();
+
+    /// The loaded description (null after Dispose).
+    InputActionAsset* asset() const { return asset_.get(); }
+    /// Enables both maps.
+    void Enable() { asset_->Enable(); }
+    /// Disables both maps.
+    void Disable() { asset_->Disable(); }
+    /// Destroys the loaded description.
+    void Dispose();
+    /// Optional binding filter (kept for completeness; the service ignores it).
+    std::optional<std::string> bindingMask;
+    /// Optional device filter (kept for completeness; the service ignores it).
+    std::optional<std::vector<PointerDevice>> devices;
+    /// The description's control schemes.
+    const std::vector<std::string>& controlSchemes() const { return asset_->controlSchemes; }
+    /// Whether the description holds `action`.
+    bool Contains(const InputAction& action) const { return asset_->Contains(action); }
+    /// The description's actions.
+    std::vector<InputAction*> GetEnumerator() const { return asset_->actions(); }
+
+    MouseActions Mouse() { return MouseActions{this}; }
+    TouchActions Touch() { return TouchActions{this}; }
+
+private:
+    // Handlers added for a registered listener, so SetCallbacks can remove them.
+    struct Subscription {
+        HandlerId ids[9];
+    };
+    static Subscription Subscribe(InputAction& down, InputAction& up, InputAction& position,
+                                  InputHandler onDown, InputHandler onUp, InputHandler onPosition);
+    static void Unsubscribe(InputAction& down, InputAction& up, InputAction& position,
+                            const Subscription& s);
+
+    std::unique_ptr<InputActionAsset> asset_;
+    InputActionMap* m_Mouse = nullptr;
+    IMouseActions* m_MouseActionsCallbackInterface = nullptr;
+    Subscription mouseSubscription_{};
+    InputAction* m_Mouse_Down = nullptr;
+    InputAction* m_Mouse_Up = nullptr;
+    InputAction* m_Mouse_Position = nullptr;
+    InputActionMap* m_Touch = nullptr;
+    ITouchActions* m_TouchActionsCallbackInterface = nullptr;
+    Subscription touchSubscription_{};
+    InputAction* m_Touch_Down = nullptr;
+    InputAction* m_Touch_Up = nullptr;
+    InputAction* m_Touch_Position = nullptr;
+};
