@@ -2,14 +2,8 @@
 // the real definitions replace these at link time. Remove when all exist.
 #include "core/Ads.h"
 #include "core/InputActions.h"
-#include "core/PhysicsWorld.h"
 #include "core/UI.h"
 
-struct PhysicsWorld::Impl {};
-__attribute__((weak)) PhysicsWorld::PhysicsWorld() = default;
-__attribute__((weak)) PhysicsWorld::~PhysicsWorld() = default;
-__attribute__((weak)) void PhysicsWorld::Step(float) {}
-__attribute__((weak)) void PhysicsWorld::DeliverTriggers() {}
 __attribute__((weak)) bool UISystem::TakesPointer(const PointerEvent&) { return false; }
 __attribute__((weak)) void InputSystem::Deliver(const PointerEvent&) {}
 __attribute__((weak)) bool AdsSystem::TakesPointer(const PointerEvent&) { return false; }

@@ -11,6 +11,8 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 
+class PhysicsWorld;
+
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
 class Rigidbody2D final : public Behaviour {
@@ -63,6 +65,11 @@ private:
     float pendingRotation_ = 0.f;
     bool hasPendingRotation_ = false;
     void* body_ = nullptr;          // b2Body*, owned by the world
+    PhysicsWorld* world_ = nullptr; // the world this body is registered with
+    uint64_t syncedVersion_ = 0;    // transform version the body was placed from
+    float z_ = 0.f;                 // the object's world z, kept on write-back
+    // Gives the body's fixtures the density that makes up mass_.
+    void ApplyMass();
 };
 
 /// Base of colliders; only boxes exist.
@@ -86,6 +93,10 @@ protected:
     void* ownBody_ = nullptr;    // b2Body* for a collider without a Rigidbody2D
     uint64_t builtVersion_ = 0;  // transform version the fixture was built for
     bool dirty_ = true;
+    PhysicsWorld* world_ = nullptr;  // the world this collider is registered with
+    Vector2 builtSize_{};            // size, offset and world scale of the fixture
+    Vector2 builtOffset_{};
+    Vector2 builtScale_{};
 };
 
 class BoxCollider2D final : public Collider2D {

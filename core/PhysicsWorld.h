@@ -19,6 +19,10 @@ public:
     /// OnTriggerEnter2D of the behaviours on both objects.
     void DeliverTriggers();
 
+    /// Gravity of this world; (0, -9.81) when made.
+    Vector2 gravity() const;
+    void SetGravity(Vector2 g);
+
     // Called by the components when they are enabled, disabled or destroyed.
     void Add(Rigidbody2D* body);
     void Remove(Rigidbody2D* body);

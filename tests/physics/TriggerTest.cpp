@@ -1,0 +1,133 @@
+#include <algorithm>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace {
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+const std::vector<std::string> kBothSides{"arrow>ground", "ground>arrow"};
+}  // namespace
+
+using Triggers = PhysicsTest;
+
+// A falling trigger reports once to both objects and passes through: sensors
+// never collide. The collider may come before or after the body on its object.
+TEST_F(Triggers, DynamicTriggerMeetsStaticBoxOnceOnBothSidesAndFallsThrough) {
+    for (bool colliderFirst : {false, true}) {
+        SCOPED_TRACE(colliderFirst ? "collider first" : "body first");
+        log.clear();
+        StartIn([this, colliderFirst] {
+            Box("ground", {0.f, 0.f, 0.f}, false)->GetComponent<BoxCollider2D>()->SetSize({4.f, 1.f});
+            GameObject* arrow = GameObject::Create("arrow");
+            arrow->transform()->SetPosition({0.f, 2.f, 0.f});
+            if (colliderFirst) arrow->AddComponent<BoxCollider2D>()->isTrigger = true;
+            arrow->AddComponent<Rigidbody2D>();
+            if (!colliderFirst) arrow->AddComponent<BoxCollider2D>()->isTrigger = true;
+            arrow->AddComponent<TriggerLog>()->log = &log;
+        });
+        Steps(60);
+        EXPECT_EQ(Sorted(log), kBothSides);
+        EXPECT_LT(Find("arrow")->transform()->position().y, -1.f);
+    }
+}
+
+struct SilentCase {
+    const char* name;
+    void (*silence)(GameObject* arrow, GameObject* ground);
+    void (*restore)(GameObject* arrow, GameObject* ground);
+};
+
+// Overlapping from the start: nothing is reported while either side is off,
+// and switching it back on reports the overlap as a new contact.
+TEST_F(Triggers, DisabledColliderReportsNothingUntilEnabledAgain) {
+    const SilentCase cases[] = {
+        {"trigger collider disabled",
+         [](GameObject* a, GameObject*) { a->GetComponent<BoxCollider2D>()->SetEnabled(false); },
+         [](GameObject* a, GameObject*) { a->GetComponent<BoxCollider2D>()->SetEnabled(true); }},
+        {"other collider disabled",
+         [](GameObject*, GameObject* g) { g->GetComponent<BoxCollider2D>()->SetEnabled(false); },
+         [](GameObject*, GameObject* g) { g->GetComponent<BoxCollider2D>()->SetEnabled(true); }},
+        {"other object inactive", [](GameObject*, GameObject* g) { g->SetActive(false); },
+         [](GameObject*, GameObject* g) { g->SetActive(true); }},
+    };
+    for (const SilentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        StartIn([this, &c] {
+            GameObject* ground = Box("ground", {0.f, 0.f, 0.f}, false);
+            GameObject* arrow = Box("arrow", {0.f, 0.5f, 0.f}, true, RigidbodyType2D::Dynamic);
+            arrow->GetComponent<Rigidbody2D>()->SetGravityScale(0.f);
+            c.silence(arrow, ground);
+        });
+        Steps(5);
+        EXPECT_TRUE(log.empty());
+        c.restore(Find("arrow"), Find("ground"));
+        Steps(3);
+        EXPECT_EQ(Sorted(log), kBothSides);
+    }
+}
+
+// What a target does with an arriving arrow: take it as a child, stop it,
+// make it static and switch its collider off, all inside the callback.
+TEST_F(Triggers, BodyMadeStaticAndReparentedInsideCallbackStaysPutAndFollowsItsNewParent) {
+    StartIn([this] {
+        GameObject* ground = Box("ground", {0.f, 0.f, 0.f}, false);
+        ground->GetComponent<TriggerLog>()->onTrigger = [](TriggerLog& self, Collider2D& other) {
+            other.transform()->SetParent(self.transform());
+            auto* rb = other.GetComponent<Rigidbody2D>();
+            rb->SetVelocity({0.f, 0.f});
+            rb->SetBodyType(RigidbodyType2D::Static);
+            other.SetEnabled(false);
+        };
+        Box("arrow", {0.f, 2.f, 0.f}, true, RigidbodyType2D::Dynamic);
+    });
+    Steps(60);
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_LE(log.size(), 2u);  // the arrow's own side may come first, never again
+    auto* rb = Find("arrow")->GetComponent<Rigidbody2D>();
+    const float stuckY = rb->position().y;
+    EXPECT_GT(stuckY, 0.f);
+    EXPECT_LT(stuckY, 1.1f);
+
+    Find("ground")->transform()->SetPosition({1.f, 0.f, 0.f});
+    Steps(10);
+    EXPECT_NEAR(rb->position().x, 1.f, 1e-5f);
+    EXPECT_NEAR(rb->position().y, stuckY, 1e-5f);
+    EXPECT_NEAR(Find("arrow")->transform()->position().y, stuckY, 1e-5f);
+    EXPECT_LE(log.size(), 2u);
+}
+
+// Whichever side is called first destroys the other object; the other side
+// is then skipped, and the destruction at the end of the frame is clean.
+TEST_F(Triggers, ObjectDestroyedInsideCallbackGetsNoCall) {
+    StartIn([this] {
+        auto destroyOther = [](TriggerLog&, Collider2D& other) { Destroy(other.gameObject()); };
+        Box("ground", {0.f, 0.f, 0.f}, false)->GetComponent<TriggerLog>()->onTrigger = destroyOther;
+        Box("arrow", {0.f, 2.f, 0.f}, true, RigidbodyType2D::Dynamic)->GetComponent<TriggerLog>()->onTrigger =
+            destroyOther;
+    });
+    Steps(60);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ((Find("arrow") == nullptr) + (Find("ground") == nullptr), 1);
+}
+
+// A second arrow arriving in the same step as the first is still delivered
+// when the first one's handler destroys the first arrow.
+TEST_F(Triggers, EveryPairOfAStepIsDeliveredOnceEvenWhenOneIsDestroyed) {
+    StartIn([this] {
+        Box("ground", {0.f, 0.f, 0.f}, false)->GetComponent<BoxCollider2D>()->SetSize({6.f, 1.f});
+        for (const char* name : {"a", "b"}) {
+            GameObject* arrow = Box(name, {name[0] == 'a' ? -1.f : 1.f, 2.f, 0.f}, true, RigidbodyType2D::Dynamic);
+            arrow->GetComponent<TriggerLog>()->onTrigger = [](TriggerLog& self, Collider2D&) {
+                Destroy(self.gameObject());
+            };
+        }
+    });
+    Steps(60);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a>ground"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b>ground"), 1);
+    EXPECT_EQ(Find("a"), nullptr);
+    EXPECT_EQ(Find("b"), nullptr);
+}
