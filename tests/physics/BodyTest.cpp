@@ -82,29 +82,35 @@ TEST_F(Bodies, MoveRotationReachesTheAngleAtTheNextStep) {
     }
 }
 
-// An arrow held by the bow: a kinematic child follows its moved parent and
-// reports a contact with a resting dynamic body it is moved onto.
-TEST_F(Bodies, KinematicChildFollowsItsMovedParentAndMeetsWhatItIsMovedOnto) {
-    StartIn([this] {
-        GameObject* bow = GameObject::Create("bow");
-        GameObject* arrow = Box("arrow", {0.f, 0.f, 0.f}, true, RigidbodyType2D::Kinematic);
-        arrow->transform()->SetParent(bow->transform());
-        arrow->transform()->SetLocalPosition({1.f, 0.f, 0.f});
-        GameObject* bird = Box("bird", {4.f, 3.f, 0.f}, false, RigidbodyType2D::Dynamic);
-        bird->GetComponent<Rigidbody2D>()->SetGravityScale(0.f);
-    });
-    Steps(40);  // long enough for a resting body to fall asleep, were sleep allowed
-    EXPECT_TRUE(log.empty());
+// A body or a bare collider under a parent moved by the scene graph (an arrow
+// on the bow, a target under its animated post) follows it and reports a
+// contact with a resting dynamic body it is moved onto.
+TEST_F(Bodies, ChildOfAMovedParentFollowsItAndMeetsWhatItIsMovedOnto) {
+    for (bool withBody : {true, false}) {
+        SCOPED_TRACE(withBody ? "kinematic body" : "collider alone");
+        log.clear();
+        StartIn([this, withBody] {
+            GameObject* bow = GameObject::Create("bow");
+            GameObject* arrow = Box("arrow", {0.f, 0.f, 0.f}, true,
+                                    withBody ? RigidbodyType2D::Kinematic : RigidbodyType2D::Static);
+            arrow->transform()->SetParent(bow->transform());
+            arrow->transform()->SetLocalPosition({1.f, 0.f, 0.f});
+            GameObject* bird = Box("bird", {4.f, 3.f, 0.f}, false, RigidbodyType2D::Dynamic);
+            bird->GetComponent<Rigidbody2D>()->SetGravityScale(0.f);
+        });
+        Steps(40);  // long enough for a resting body to fall asleep, were sleep allowed
+        EXPECT_TRUE(log.empty());
 
-    GameObject* bow = Find("bow");
-    bow->transform()->SetPositionAndRotation({4.f, 2.f, 0.f}, Quaternion::AngleZ(90.f));
-    Steps(1);
-    auto* rb = Find("arrow")->GetComponent<Rigidbody2D>();
-    EXPECT_NEAR(rb->position().x, 4.f, 1e-5f);
-    EXPECT_NEAR(rb->position().y, 3.f, 1e-5f);
-    EXPECT_NEAR(AngleDiff(rb->rotation(), 90.f), 0.f, 1e-3f);
-    Steps(1);
-    EXPECT_EQ(log.size(), 2u);
+        Find("bow")->transform()->SetPositionAndRotation({4.f, 2.f, 0.f}, Quaternion::AngleZ(90.f));
+        Steps(1);
+        if (auto* rb = Find("arrow")->GetComponent<Rigidbody2D>()) {
+            EXPECT_NEAR(rb->position().x, 4.f, 1e-5f);
+            EXPECT_NEAR(rb->position().y, 3.f, 1e-5f);
+            EXPECT_NEAR(AngleDiff(rb->rotation(), 90.f), 0.f, 1e-3f);
+        }
+        Steps(1);
+        EXPECT_EQ(log.size(), 2u);
+    }
 }
 
 struct ScaleCase {
