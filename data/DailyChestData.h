@@ -1,0 +1,14 @@
+#pragma once
+// The timer of the home screen's daily chest.
+
+#include "core/DateTime.h"
+
+class DailyChestData {
+public:
+    DateTime lastDateTime;  // from when the next chest may be opened
+
+    DailyChestData() = default;
+    /// A record with the given moment.
+    explicit DailyChestData(DateTime lastDateTime_) : lastDateTime(lastDateTime_) {}
+    bool operator==(const DailyChestData&) const = default;
+};

@@ -1,0 +1,105 @@
+#pragma once
+// The one place through which the game reads and writes its persistent
+// state: five data files in the data folder and four preference keys.
+// Nothing is cached: every read goes to the file or key, every change
+// rewrites the whole file (atomically, see Files::WriteAtomic).
+//
+// A damaged data file is never overwritten silently: at construction it is
+// moved aside as "<name>.damaged" and recreated with its first-run content;
+// if one is damaged during a run, reads give first-run defaults, and the
+// next write first moves the damaged file aside. Each of these is logged.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/BowSavedData.h"
+#include "data/DailyAdGoldData.h"
+#include "data/DailyChestData.h"
+#include "data/LevelData.h"
+#include "data/PowersData.h"
+
+class DataManager {
+public:
+    static inline std::unique_ptr<DataManager> instance;
+    // Set by GetInstance from Application::persistentDataPath(); read-only for callers.
+    static inline std::string appPath;
+    static inline std::string levelsDataPath;
+    static inline std::string bowsDataPath;
+    static inline std::string powersDataPath;
+    static inline std::string dailyAdGoldDataPath;
+    static inline std::string dailyChestDataPath;
+
+    static constexpr int levelCount = 50;
+    static constexpr int bowCount = 15;
+
+    const std::string musicStateTag = "MUSIC_STATR_TAG";
+    const std::string effectStateTag = "EFFECT_STATE_TAG";
+    const std::string goldStorageTag = "GOLD_STORAGE_TAG";
+    const std::string videAdTag = "VIDEO_AD_TAG";
+
+    /// The single instance; made on the first call, and made again when the
+    /// data folder (Application::persistentDataPath) has changed since.
+    static DataManager& GetInstance();
+    /// Drops the instance so that the next GetInstance constructs anew, as a new start would.
+    static void ResetForTests();
+
+    /// Records a finished level's stars and unlocks the next one (<= 0: none);
+    /// false, with nothing written, for a level number outside the list or a failed write.
+    bool SetLevelUnlockProgress(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars);
+    /// The level list, read from its file.
+    std::vector<LevelData> GetLevelDataList();
+
+    /// Equips the bow with this id and unequips every other one.
+    void SetBowSelectedID(int bowSelectedID);
+    /// Marks the bow with this id bought and equips it.
+    void SetBoughtBow(int bowSelectedID);
+    /// The bow list, read from its file.
+    std::vector<BowSavedData> GetAllBows();
+    /// The id of the first equipped bow in list order; 0 when none is.
+    int GetBowSelectedID();
+
+    /// Stores the record as the powers file's whole content.
+    void SavePowersData(const PowersData& powersData);
+    /// The powers record, read from its file.
+    PowersData GetPowersData();
+
+    /// Stores the gold-video record.
+    void SetLastDateTime(const DailyAdGoldData& dailyAdGoldData);
+    /// The gold-video record, read from its file.
+    DailyAdGoldData GetLastDateTime();
+
+    /// Stores the daily-chest record.
+    void SetLastChestOpened(const DailyChestData& dailyChestData);
+    /// The daily-chest record, read from its file.
+    DailyChestData GetLastChestOpened();
+
+    /// Stores music on (1) or off (0).
+    void ChangeMusicState(bool isChecked);
+    /// True when the stored value (default 1) is 1.
+    bool GetMusicState();
+    /// Stores sound effects on (1) or off (0).
+    void ChangeEffectState(bool isChecked);
+    /// True when the stored value (default 1) is 1.
+    bool GetEffectState();
+    /// Stores the gold amount unchanged.
+    void SetGoldStorage(int goldStorage);
+    /// The stored gold, default 0.
+    int GetGoldStorage();
+    /// Stores the interstitial counter unchanged.
+    void SetVideoAdCount(int count);
+    /// The stored interstitial counter, default 0.
+    int GetVideoAdCount();
+
+    /// First-run contents, as written for a missing file.
+    static std::vector<LevelData> DefaultLevels();
+    static std::vector<BowSavedData> DefaultBows();
+    static PowersData DefaultPowers();
+    static DailyAdGoldData DefaultDailyAdGold();
+    static DailyChestData DefaultDailyChest();
+
+private:
+    DataManager();
+    static void DerivePaths(const std::string& folder);
+    void InitializeFiles();
+};
