@@ -1,0 +1,55 @@
+#include "content/Bows.h"
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Assets.h"
+#include "core/Debug.h"
+#include "core/Scene.h"
+
+namespace {
+
+BowPower PowerFrom(const nlohmann::json& j) {
+    BowPower power;
+    power.arrowBonus = j.value("arrowBonus", 0);
+    power.ghostArrow = j.value("ghostArrow", false);
+    power.slowMotion = j.value("slowMotion", false);
+    power.targetsShield = j.value("targetsShield", false);
+    power.freezeAll = j.value("freezeAll", false);
+    power.centerShoot = j.value("centerShoot", false);
+    return power;
+}
+
+BowData BowFrom(const nlohmann::json& j) {
+    BowData bow;
+    bow.bowID = j.at("bowID").get<int>();
+    bow.bowObject = Templates::Get(j.at("bowObject").get<std::string>());
+    const nlohmann::json& arrow = j.at("arrowData");
+    bow.arrowData.arrowID = arrow.value("arrowID", 0);
+    bow.arrowData.arrowObject = Templates::Get(arrow.at("arrowObject").get<std::string>());
+    bow.bowPrice = j.value("bowPrice", 0);
+    bow.bowPower = PowerFrom(j.value("bowPower", nlohmann::json::object()));
+    return bow;
+}
+
+}  // namespace
+
+std::vector<BowData> LoadBows() {
+    const std::string path = Assets::Path("bows.json");
+    std::ifstream in(path);
+    if (!in) {
+        Debug::LogError("cannot open " + path);
+        return {};
+    }
+    std::vector<BowData> bows;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const nlohmann::json& entry : doc.at("bows")) bows.push_back(BowFrom(entry));
+    } catch (const nlohmann::json::exception& e) {
+        Debug::LogError(path + ": " + e.what());
+        return {};
+    }
+    return bows;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The game's bows as authored in assets/bows.json.
+
+#include <vector>
+
+#include "data/BowData.h"
+
+/// Every bow of the game in authored order; templates are looked up by name.
+/// A missing or unreadable file logs an error and gives an empty list.
+std::vector<BowData> LoadBows();

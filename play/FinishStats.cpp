@@ -1,0 +1,50 @@
+#include "play/FinishStats.h"
+
+#include <string>
+
+#include "play/GameController.h"
+#include "play/LevelController.h"
+
+void FinishStats::OnEnable() {
+    StartCoroutine(LoadStars());
+    StartCoroutine(LoadBonusGolds());
+    StartCoroutine(LoadGolds());
+}
+
+Routine FinishStats::LoadStars() {
+    const int percentage = LevelController::instance ? LevelController::instance->timePercentage : 0;
+    // Unlike the saved rating, a percentage outside the bands shows three.
+    int count = LevelController::StarsFor(percentage);
+    if (count == 0) count = 3;
+    co_await WaitForSeconds{0.5f};
+    for (int i = 0; i < count && i < int(stars.size()); ++i) {
+        if (Image* star = stars[size_t(i)].get()) star->gameObject()->SetActive(true);
+        co_await WaitForSeconds{0.5f};
+    }
+}
+
+Routine FinishStats::LoadBonusGolds() {
+    const int finalValue = LevelController::instance ? LevelController::instance->goldBonus : 0;
+    co_await WaitForSeconds{0.05f};
+    if (finalValue <= 0) {
+        if (goldBonusText) goldBonusText->text = "+0";
+        co_return;
+    }
+    for (int value = 1; value <= finalValue; ++value) {
+        if (goldBonusText) goldBonusText->text = "+" + std::to_string(value);
+        co_await NextFrame{};
+    }
+}
+
+Routine FinishStats::LoadGolds() {
+    const int finalValue = GameController::instance ? GameController::instance->goldEarned : 0;
+    co_await WaitForSeconds{0.05f};
+    if (finalValue <= 0) {
+        if (goldText) goldText->text = "0";
+        co_return;
+    }
+    for (int value = 1; value <= finalValue; ++value) {
+        if (goldText) goldText->text = std::to_string(value);
+        co_await NextFrame{};
+    }
+}

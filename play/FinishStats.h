@@ -1,0 +1,23 @@
+#pragma once
+// The finished panel: shows the stars one after another and counts the gold
+// total and the bonus up, one step per frame, when the panel is shown.
+
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Routine.h"
+#include "core/UI.h"
+
+class FinishStats final : public Behaviour {
+public:
+    std::vector<Ref<Image>> stars;  // editor-set, display order, authored hidden
+    Ref<Text> goldText;             // editor-set
+    Ref<Text> goldBonusText;        // editor-set
+
+    void OnEnable() override;
+
+private:
+    Routine LoadStars();
+    Routine LoadBonusGolds();
+    Routine LoadGolds();
+};
