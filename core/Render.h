@@ -7,9 +7,12 @@
 // half the view height in world units, its view centred on its position.
 //
 // Drawing order: the world first (sprites and lines by sorting order, then
-// by creation order of the component for equal orders, so the order is
-// stable), then each UI canvas (parents before children, siblings in order).
+// by creation order of their objects for equal orders, so the order is
+// stable), then each UI canvas (by its sorting order, then creation order;
+// inside it parents before children, siblings in order), then the
+// advertisement overlay.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +65,22 @@ public:
     Vector2 pivot{0.5f, 0.5f};
 
     Sprite(std::string key, std::string svg, Vector2 pixelSize, float ppu)
-        : key_(std::move(key)), svg_(std::move(svg)), pixelSize_(pixelSize), pixelsPerUnit_(ppu) {}
+        : key_(std::move(key)), svg_(std::move(svg)), pixelSize_(pixelSize), pixelsPerUnit_(ppu),
+          contentHash_(std::hash<std::string>{}(svg_)) {}
+
+    /// Size in px read from SVG text: width/height attributes, else the viewBox.
+    /// False when neither gives a positive size.
+    static bool ParseSvgSize(const std::string& svg, Vector2* size);
+    /// Identifies the picture for texture caches: two sprites with one key but
+    /// different SVG text never share a texture.
+    size_t contentHash() const { return contentHash_; }
 
 private:
     std::string key_;
     std::string svg_;
     Vector2 pixelSize_;
     float pixelsPerUnit_ = 100.f;
+    size_t contentHash_ = 0;
 };
 
 struct Bounds {

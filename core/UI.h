@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Event.h"
 #include "core/GameObject.h"
@@ -99,6 +100,8 @@ public:
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1.f);
     Color disabledColor = Color(0.6f, 0.6f, 0.6f, 0.5f);
     bool pressed() const { return pressed_; }
+    /// The tint of the current state: disabled, pressed or normal colour.
+    Color stateColor() const;
 
 protected:
     friend class UISystem;
@@ -118,6 +121,10 @@ public:
     Event<bool> onValueChanged;
     /// Sets the value and raises onValueChanged when it changes.
     void SetIsOn(bool value);
+
+    void Awake() override;
+    /// Keeps `graphic` shown exactly while isOn, also when isOn was set directly.
+    void LateUpdate() override;
 };
 
 class Slider final : public Selectable {
@@ -127,9 +134,19 @@ public:
     float value = 0.f;
     /// The filled part; its RectTransform's anchorMax.x follows the value.
     Ref<RectTransform> fillRect;
+    /// Optional knob; its anchors' x follow the value.
+    Ref<RectTransform> handleRect;
     Event<float> onValueChanged;
+    /// Sets the value clamped to [minValue, maxValue]; raises onValueChanged on a change.
     void SetValue(float v);
+    /// The value as 0..1 of the range (0 for an empty range).
     float normalizedValue() const;
+
+    void OnEnable() override;
+    /// Keeps the fill and handle on the value, also when value was set directly.
+    void LateUpdate() override;
+    /// Places fill and handle for the current value.
+    void UpdateVisuals();
 };
 
 /// The engine's UI pass over pointer events (called by the frame loop).
@@ -138,4 +155,9 @@ public:
     /// True when the event belongs to the UI: a press on an interactable
     /// element, or any event of a press the UI took, until its release.
     static bool TakesPointer(const PointerEvent& e);
+    /// Canvases that are not inside another canvas, in drawing order (sorting
+    /// order, then the active scene before the persistent one, creation order).
+    static std::vector<Canvas*> rootCanvases();
+    /// Forgets a press in progress (a new run, a test).
+    static void Reset();
 };

@@ -1,0 +1,256 @@
+#include "core/UI.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/EngineInternal.h"
+
+namespace {
+
+// Maps a node's own units to canvas units (y up, origin at the canvas's lower
+// left): canvas = origin + scale * local. `rect` is the node's rectangle in
+// its own units.
+struct Placement {
+    Vector2 origin{0.f, 0.f};
+    Vector2 scale{1.f, 1.f};
+    Rect rect;  // x, y: lower left corner
+};
+
+Canvas* enclosingRootCanvas(const GameObject* go) {
+    Canvas* found = nullptr;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+Placement canvasPlacement(const Canvas* canvas) {
+    Placement p;
+    const Vector2 size = canvas ? canvas->size()
+                                : Vector2{float(Screen::width()), float(Screen::height())};
+    p.rect = {0.f, 0.f, size.x, size.y};
+    return p;
+}
+
+Placement placementOf(const GameObject* go) {
+    const Transform* parent = go->transform()->parent();
+    const bool isRootCanvas = go->GetComponent<Canvas>() && enclosingRootCanvas(go) == go->GetComponent<Canvas>();
+    if (isRootCanvas || !parent) return canvasPlacement(enclosingRootCanvas(go));
+    const Placement up = placementOf(parent->gameObject());
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    if (!rt) return up;  // a plain object passes its parent's rectangle on
+
+    const Rect& P = up.rect;
+    const Vector2 aMin{P.x + rt->anchorMin.x * P.width, P.y + rt->anchorMin.y * P.height};
+    const Vector2 aMax{P.x + rt->anchorMax.x * P.width, P.y + rt->anchorMax.y * P.height};
+    const Vector2 size = (aMax - aMin) + rt->sizeDelta;
+    const Vector3 local = go->transform()->localPosition();
+    const Vector2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x + local.x,
+                           aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y + local.y};
+    const Vector3 s = go->transform()->localScale();
+
+    Placement p;
+    p.origin = {up.origin.x + up.scale.x * pivotPos.x, up.origin.y + up.scale.y * pivotPos.y};
+    p.scale = {up.scale.x * s.x, up.scale.y * s.y};
+    p.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    return p;
+}
+
+// --- the press the UI holds ----------------------------------------------
+
+struct PointerState {
+    bool taken = false;  // a press was taken; its moves and release are too
+    Ref<Selectable> target;
+};
+PointerState& pointerState() {
+    static PointerState state;
+    return state;
+}
+
+template <class F>
+void forEachActive(GameObject* go, F&& f) {
+    if (!go->activeSelf()) return;
+    f(go);
+    for (Transform* child : go->transform()->children()) forEachActive(child->gameObject(), f);
+}
+
+bool isRaycastTarget(const GameObject* go) {
+    for (const auto& c : go->components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return true;
+    }
+    return false;
+}
+
+// The interactable element under a point, when the top-most element there
+// belongs to one: a panel drawn over a button hides it from presses.
+Selectable* selectableAt(Vector2 p) {
+    GameObject* top = nullptr;
+    for (Canvas* canvas : UISystem::rootCanvases()) {
+        forEachActive(canvas->gameObject(), [&](GameObject* go) {
+            if (!go->GetComponent<RectTransform>() || !isRaycastTarget(go)) return;
+            const Rect r = go->GetComponent<RectTransform>()->screenRect();
+            if (r.Contains(p)) top = go;
+        });
+    }
+    if (!top) return nullptr;
+    for (const Transform* t = top->transform(); t; t = t->parent()) {
+        for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
+            if (s->enabled()) return s->interactable ? s : nullptr;
+    }
+    return nullptr;
+}
+
+void dragSlider(Slider* slider, Vector2 p) {
+    const Rect r = slider->GetComponent<RectTransform>()->screenRect();
+    const float t = r.width > 0.f ? Mathf::Clamp01((p.x - r.x) / r.width) : 0.f;
+    slider->SetValue(Mathf::Lerp(slider->minValue, slider->maxValue, t));
+}
+
+bool stillHit(Selectable* s, Vector2 p) {
+    if (!s || !s->isActiveAndEnabled() || !s->interactable) return false;
+    return s->GetComponent<RectTransform>()->screenRect().Contains(p);
+}
+
+}  // namespace
+
+// --- RectTransform -------------------------------------------------------
+
+void RectTransform::Place(Vector2 anchor, Vector2 pivotAt, Vector2 position, Vector2 size) {
+    anchorMin = anchor;
+    anchorMax = anchor;
+    pivot = pivotAt;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+void RectTransform::Stretch(float margin) {
+    anchorMin = {0.f, 0.f};
+    anchorMax = {1.f, 1.f};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {0.f, 0.f};
+    sizeDelta = {-2.f * margin, -2.f * margin};
+}
+
+Rect RectTransform::screenRect() const {
+    const Placement p = placementOf(gameObject());
+    const Canvas* canvas = enclosingRootCanvas(gameObject());
+    const float k = canvas ? canvas->scaleFactor() : 1.f;
+    const float H = float(Screen::height());
+    const float x0 = (p.origin.x + p.scale.x * p.rect.x) * k;
+    const float x1 = (p.origin.x + p.scale.x * (p.rect.x + p.rect.width)) * k;
+    const float y0 = H - (p.origin.y + p.scale.y * p.rect.y) * k;
+    const float y1 = H - (p.origin.y + p.scale.y * (p.rect.y + p.rect.height)) * k;
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+// --- Canvas --------------------------------------------------------------
+
+float Canvas::scaleFactor() const {
+    const float rx = referenceResolution.x > 0.f ? float(Screen::width()) / referenceResolution.x : 1.f;
+    const float ry = referenceResolution.y > 0.f ? float(Screen::height()) / referenceResolution.y : 1.f;
+    return std::max(1e-6f, std::min(rx, ry));
+}
+
+Vector2 Canvas::size() const {
+    const float k = scaleFactor();
+    return {float(Screen::width()) / k, float(Screen::height()) / k};
+}
+
+// --- Selectables ---------------------------------------------------------
+
+Color Selectable::stateColor() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void Toggle::SetIsOn(bool value) {
+    const bool changed = value != isOn;
+    isOn = value;
+    if (GameObject* g = graphic.get(); g && g->activeSelf() != isOn) g->SetActive(isOn);
+    if (changed) onValueChanged.Invoke(isOn);
+}
+
+void Toggle::Awake() { LateUpdate(); }
+
+void Toggle::LateUpdate() {
+    if (GameObject* g = graphic.get(); g && g->activeSelf() != isOn) g->SetActive(isOn);
+}
+
+void Slider::SetValue(float v) {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    const float clamped = Mathf::Clamp(v, lo, hi);
+    const bool changed = clamped != value;
+    value = clamped;
+    UpdateVisuals();
+    if (changed) onValueChanged.Invoke(value);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0.f;
+    return Mathf::Clamp01((value - minValue) / (maxValue - minValue));
+}
+
+void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::LateUpdate() { UpdateVisuals(); }
+
+void Slider::UpdateVisuals() {
+    const float t = normalizedValue();
+    if (RectTransform* fill = fillRect.get()) fill->anchorMax.x = t;
+    if (RectTransform* handle = handleRect.get()) {
+        handle->anchorMin.x = t;
+        handle->anchorMax.x = t;
+    }
+}
+
+// --- UISystem ------------------------------------------------------------
+
+std::vector<Canvas*> UISystem::rootCanvases() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    for (Scene* scene : Engine::current().liveScenes()) {
+        for (const auto& go : EngineAccess::objects(scene)) {
+            Canvas* c = go->GetComponent<Canvas>();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            if (enclosingRootCanvas(go.get()) == c) out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UISystem::Reset() {
+    PointerState& st = pointerState();
+    if (Selectable* s = st.target.get()) s->pressed_ = false;
+    st = {};
+}
+
+bool UISystem::TakesPointer(const PointerEvent& e) {
+    PointerState& st = pointerState();
+    using T = PointerEvent::Type;
+    if (e.type == T::Down) {
+        Reset();  // a press without a release before it (a lost window focus)
+        Selectable* s = selectableAt(e.position);
+        if (!s) return false;
+        st.taken = true;
+        st.target = s;
+        s->pressed_ = true;
+        if (auto* slider = dynamic_cast<Slider*>(s)) dragSlider(slider, e.position);
+        return true;
+    }
+    if (!st.taken) return false;
+    Selectable* s = st.target.get();
+    if (e.type == T::Move) {
+        if (auto* slider = dynamic_cast<Slider*>(s); slider && slider->isActiveAndEnabled() && slider->interactable)
+            dragSlider(slider, e.position);
+        return true;
+    }
+    // Up: the end of the press the UI took. Clear the state before the click
+    // actions run: they may load a scene or destroy the element.
+    const bool click = stillHit(s, e.position);
+    Reset();
+    if (!click) return true;
+    if (auto* button = dynamic_cast<Button*>(s)) button->onClick.Invoke();
+    else if (auto* toggle = dynamic_cast<Toggle*>(s)) toggle->SetIsOn(!toggle->isOn);
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "core/headless/HeadlessBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "core/sdl/SceneRenderer.h"
+
+HeadlessBackend::HeadlessBackend(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        error_ = std::string("cannot make an offscreen picture: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    scene_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessBackend::PollEvents(BackendEvents& out) {
+    out.pointer.insert(out.pointer.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+}
+
+void HeadlessBackend::Render() {
+    if (!scene_) return;
+    scene_->Draw();
+    SDL_RenderPresent(renderer_);
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string* error) {
+    if (!surface_) {
+        if (error) *error = error_;
+        return false;
+    }
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+unsigned HeadlessBackend::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+    const Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
+    return argb & 0xFFFFFFu;
+}

@@ -1,0 +1,271 @@
+#include "core/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/EngineInternal.h"
+
+namespace {
+
+Uint8 channel(float v) { return Uint8(std::lround(Mathf::Clamp01(v) * 255.f)); }
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void modulate(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// Local scale of the object and its ancestors below the root canvas: texts
+// grow with a scaled panel as its rectangle does.
+float uiScaleY(const GameObject* go, const Canvas* root) {
+    float s = 1.f;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        if (root && t->gameObject() == root->gameObject()) break;
+        s *= std::fabs(t->localScale().y);
+    }
+    return s;
+}
+
+template <class F>
+void forEachActive(GameObject* go, F&& f) {
+    if (!go->activeSelf()) return;
+    f(go);
+    for (Transform* child : go->transform()->children()) forEachActive(child->gameObject(), f);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), texts_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::Draw() {
+    DrawWorld();
+    DrawUI();
+    DrawAdsOverlay();
+}
+
+void SceneRenderer::FillRect(SDL_FRect r, Color c) {
+    if (c.a <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+// --- world ---------------------------------------------------------------
+
+void SceneRenderer::DrawWorld() {
+    Camera* cam = Camera::main();
+    const Color bg = cam ? cam->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    if (!cam || !Engine::exists()) return;
+
+    struct Item {
+        int order;
+        const Behaviour* what;
+        bool line;
+    };
+    std::vector<Item> items;
+    for (Scene* scene : Engine::current().liveScenes()) {
+        for (const auto& go : EngineAccess::objects(scene)) {
+            if (!go->activeInHierarchy()) continue;
+            for (const auto& c : go->components()) {
+                if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
+                    items.push_back({sr->sortingOrder, sr, false});
+                else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()); lr && lr->enabled())
+                    items.push_back({lr->sortingOrder, lr, true});
+            }
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (const Item& it : items) {
+        if (it.line) DrawLine(static_cast<const LineRenderer&>(*it.what), *cam);
+        else DrawSprite(static_cast<const SpriteRenderer&>(*it.what), *cam);
+    }
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
+    if (!sr.sprite || sr.color.a <= 0.f || cam.orthographicSize <= 0.f) return;
+    const Sprite& sprite = *sr.sprite;
+    const Transform* t = sr.transform();
+    const Vector3 scale = t->lossyScale();
+    const float W = float(cam.pixelWidth()), H = float(cam.pixelHeight());
+    const float perUnit = H / (2.f * cam.orthographicSize);
+    const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
+    const float h = std::fabs(sprite.size().y * scale.y) * perUnit;
+    const Vector3 p = cam.WorldToScreenPoint(t->position());
+    // Off screen however it is turned: skip before rasterising anything.
+    const float reach = w + h;
+    if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
+    const int rw = TextureCache::RasterSize(w), rh = TextureCache::RasterSize(h);
+    if (rw <= 0 || rh <= 0) return;
+    SDL_Texture* tex = textures_.Get(sprite, rw, rh);
+    if (!tex) return;
+
+    const bool flipH = sr.flipX != (scale.x < 0.f);
+    const bool flipV = scale.y < 0.f;
+    // Pivot from the top-left corner of the drawn rectangle (screen y down).
+    const float px = (flipH ? 1.f - sprite.pivot.x : sprite.pivot.x) * w;
+    const float py = (flipV ? sprite.pivot.y : 1.f - sprite.pivot.y) * h;
+    const SDL_FRect dst{p.x - px, p.y - py, w, h};
+    const SDL_FPoint center{px, py};
+    const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    modulate(tex, sr.color);
+    // World angles turn counter-clockwise; SDL's turn clockwise on a y-down screen.
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -double(t->rotation().angleZ()), &center,
+                      SDL_RendererFlip(flip));
+}
+
+void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
+    if (lr.points.size() < 2 || lr.color.a <= 0.f || cam.orthographicSize <= 0.f) return;
+    const float perUnit = float(cam.pixelHeight()) / (2.f * cam.orthographicSize);
+    const float half = std::max(0.5f, lr.width * perUnit * 0.5f);
+    const SDL_Color col{channel(lr.color.r), channel(lr.color.g), channel(lr.color.b), channel(lr.color.a)};
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    auto vertex = [&](float x, float y) {
+        v.push_back({{x, y}, col, {0.f, 0.f}});
+        return int(v.size()) - 1;
+    };
+    std::vector<SDL_FPoint> pts;
+    for (const Vector3& w : lr.points) {
+        const Vector3 s = cam.WorldToScreenPoint(w);
+        pts.push_back({s.x, s.y});
+    }
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (len < 1e-4f) continue;
+        const float nx = -dy / len * half, ny = dx / len * half;
+        const int a = vertex(pts[i].x + nx, pts[i].y + ny), b = vertex(pts[i].x - nx, pts[i].y - ny);
+        const int c = vertex(pts[i + 1].x + nx, pts[i + 1].y + ny), d = vertex(pts[i + 1].x - nx, pts[i + 1].y - ny);
+        idx.insert(idx.end(), {a, b, c, b, d, c});
+    }
+    // Round joints where segments meet, so a bent line has no notch.
+    if (half >= 1.5f) {
+        constexpr int kSides = 10;
+        for (size_t i = 1; i + 1 < pts.size(); ++i) {
+            const int centre = vertex(pts[i].x, pts[i].y);
+            for (int k = 0; k < kSides; ++k) {
+                const float a0 = float(k) / kSides * 6.2831853f, a1 = float(k + 1) / kSides * 6.2831853f;
+                const int p0 = vertex(pts[i].x + std::cos(a0) * half, pts[i].y + std::sin(a0) * half);
+                const int p1 = vertex(pts[i].x + std::cos(a1) * half, pts[i].y + std::sin(a1) * half);
+                idx.insert(idx.end(), {centre, p0, p1});
+            }
+        }
+    }
+    if (idx.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+// --- user interface --------------------------------------------------------
+
+void SceneRenderer::DrawUI() {
+    for (Canvas* canvas : UISystem::rootCanvases()) {
+        // A selectable's state tints its target graphic as it is drawn; the
+        // graphic's own colour stays what the game set.
+        std::unordered_map<const Graphic*, Color> tints;
+        forEachActive(canvas->gameObject(), [&](GameObject* go) {
+            for (Selectable* s : go->GetComponents<Selectable>())
+                if (s->enabled())
+                    if (const Graphic* g = s->targetGraphic.get()) tints[g] = s->stateColor();
+        });
+        forEachActive(canvas->gameObject(), [&](GameObject* go) {
+            for (const auto& c : go->components()) {
+                auto* g = dynamic_cast<const Graphic*>(c.get());
+                if (!g || !g->enabled()) continue;
+                const auto it = tints.find(g);
+                const Color tint = it == tints.end() ? Color::white() : it->second;
+                if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, tint);
+                else if (auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, tint);
+            }
+        });
+    }
+}
+
+void SceneRenderer::DrawImage(const Image& image, Color tint) {
+    const RectTransform* rt = image.GetComponent<RectTransform>();
+    if (!rt) return;
+    const Color c = multiply(image.color, tint);
+    const float fill = Mathf::Clamp01(image.fillAmount);
+    if (c.a <= 0.f || fill <= 0.f) return;
+    SDL_FRect dst = toSdl(rt->screenRect());
+    if (!image.sprite) {
+        FillRect({dst.x, dst.y, dst.w * fill, dst.h}, c);
+        return;
+    }
+    const Vector2 ps = image.sprite->pixelSize();
+    if (image.preserveAspect && ps.x > 0.f && ps.y > 0.f && dst.w > 0.f && dst.h > 0.f) {
+        const float k = std::min(dst.w / ps.x, dst.h / ps.y);
+        const float w = ps.x * k, h = ps.y * k;
+        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+    }
+    const int rw = TextureCache::RasterSize(dst.w), rh = TextureCache::RasterSize(dst.h);
+    if (rw <= 0 || rh <= 0) return;
+    SDL_Texture* tex = textures_.Get(*image.sprite, rw, rh);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
+    dst.w *= fill;
+    modulate(tex, c);
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+}
+
+void SceneRenderer::DrawText(const Text& text, Color tint) {
+    const RectTransform* rt = text.GetComponent<RectTransform>();
+    if (!rt || text.text.empty()) return;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = text.transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) canvas = c;
+    const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.gameObject(), canvas);
+    const int px = int(std::lround(float(text.fontSize) * k));
+    const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
+                            ? std::max(1, int(std::lround(text.outlineWidth * k)))
+                            : 0;
+    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()),
+               multiply(text.color, tint), outline, multiply(text.outlineColor, tint));
+}
+
+void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,
+                               TextAnchor align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
+    if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
+    const int a = int(align);
+    const int col = a % 3, row = a / 3;  // TextAnchor runs upper, middle, lower; left, centre, right
+    const auto h = col == 0 ? TextCache::Align::Left : col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
+    const int wrap = std::max(0, int(rect.w));
+    const TextCache::Rendered fill = texts_.Get(text, font, bold, px, 0, wrap, h);
+    if (!fill.texture) return;
+    const float fw = float(fill.w), fh = float(fill.h);
+    const float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.w - fw) * 0.5f : rect.x + rect.w - fw;
+    const float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - fh) * 0.5f : rect.y + rect.h - fh;
+    if (outline > 0) {
+        const TextCache::Rendered out = texts_.Get(text, font, bold, px, outline, wrap + 2 * outline, h);
+        if (out.texture) {
+            // Outlined glyphs are `outline` pixels larger on every side.
+            const SDL_FRect d{std::round(x) - float(outline), std::round(y) - float(outline), float(out.w),
+                              float(out.h)};
+            modulate(out.texture, outlineColor);
+            SDL_RenderCopyF(renderer_, out.texture, nullptr, &d);
+        }
+    }
+    if (color.a <= 0.f) return;
+    const SDL_FRect d{std::round(x), std::round(y), fw, fh};
+    modulate(fill.texture, color);
+    SDL_RenderCopyF(renderer_, fill.texture, nullptr, &d);
+}
+
+// --- advertisement overlay -----------------------------------------------
+
+void SceneRenderer::DrawAdsOverlay() {
+    // TODO: draw the overlay view of the local ads service once core/Ads.h offers it.
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop and phone backend: a resizable, high-DPI aware window drawn by
+// SDL's renderer. Works in drawable pixels throughout (mouse positions are
+// scaled from window points, touches from 0..1), so the game sees one pixel
+// size on every screen. F11 or Alt+Enter toggles fullscreen; focus loss or
+// the app going to the background pauses, coming back resumes.
+
+#include <memory>
+#include <string>
+
+#include "core/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+class SceneRenderer;
+
+class SdlWindowBackend final : public Backend {
+public:
+    /// Opens a window of w x h window points (1280 x 720 when not positive).
+    SdlWindowBackend(int w = 1280, int h = 720);
+    ~SdlWindowBackend() override;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    /// False when the window or renderer could not be made; see error().
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    void PollEvents(BackendEvents& out) override;
+    int width() const override { return drawW_; }
+    int height() const override { return drawH_; }
+    void Render() override;
+    bool SaveScreenshot(const std::string& path, std::string* error) override;
+    bool headless() const override { return false; }
+
+    void ToggleFullscreen();
+
+private:
+    void Handle(const SDL_Event& e, BackendEvents& out);
+    void UpdateDrawableSize();
+    /// Window points to drawable pixels.
+    Vector2 ToPixels(int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    int drawW_ = 1, drawH_ = 1;
+    bool videoStarted_ = false;
+    long long finger_ = -1;  // the one touch followed; others are ignored
+    bool fingerDown_ = false;
+    std::string error_;
+};

@@ -1,0 +1,92 @@
+#include "core/sdl/TextCache.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "core/Assets.h"
+#include "core/Debug.h"
+
+namespace {
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)) {
+    if (TTF_Init() == 0) ttfStarted_ = true;
+    else Debug::LogError(std::string("Text: TTF_Init failed: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (Entry& e : entries_)
+        if (e.value.texture) SDL_DestroyTexture(e.value.texture);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();  // reference counted by SDL2_ttf
+}
+
+size_t TextCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<std::string>{}(std::get<0>(k));
+    h = h * 31u + std::hash<std::string>{}(std::get<1>(k));
+    h = h * 31u + size_t(std::get<2>(k));
+    h = h * 31u + size_t(std::get<3>(k));
+    h = h * 31u + size_t(std::get<4>(k));
+    h = h * 31u + size_t(std::get<5>(k));
+    return h;
+}
+
+std::string TextCache::ResolveFont(const std::string& font, bool bold) {
+    std::error_code ec;
+    if (!font.empty()) {
+        const std::string inAssets = Assets::Path("fonts/" + font);
+        if (std::filesystem::is_regular_file(inAssets, ec)) return inAssets;
+        if (std::filesystem::is_regular_file(font, ec)) return font;
+    }
+    return bold ? kDejaVuBold : kDejaVu;
+}
+
+TTF_Font* TextCache::Font(const std::string& file, int px, int outline) {
+    const auto key = std::make_tuple(file, px, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = ttfStarted_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
+    if (!font && ttfStarted_) Debug::LogError("Text: cannot open font " + file + ": " + TTF_GetError());
+    fonts_[key] = font;  // a failure is remembered, not retried every frame
+    return font;
+}
+
+TextCache::Rendered TextCache::Get(const std::string& text, const std::string& fontFile, bool bold, int px,
+                                   int outline, int wrapWidth, Align align) {
+    if (text.empty() || px <= 0 || !renderer_) return {};
+    const std::string file = ResolveFont(fontFile, bold);
+    Key key{text, file, px, outline, wrapWidth, int(align)};
+    if (auto it = index_.find(key); it != index_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->value;
+    }
+    Rendered r;
+    if (TTF_Font* font = Font(file, px, outline)) {
+        TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, wrapWidth)));
+        if (s) {
+            r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            r.w = s->w;
+            r.h = s->h;
+            SDL_FreeSurface(s);
+            if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    entries_.push_front({key, r});
+    index_[key] = entries_.begin();
+    while (entries_.size() > capacity_) {
+        Entry& last = entries_.back();
+        if (last.value.texture) SDL_DestroyTexture(last.value.texture);
+        index_.erase(last.key);
+        entries_.pop_back();
+    }
+    return r;
+}

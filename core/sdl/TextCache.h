@@ -1,0 +1,55 @@
+#pragma once
+// Text drawn with SDL2_ttf: fonts opened once per (file, pixel size,
+// outline), rendered lines kept as white textures by (text, font, size,
+// outline, wrap width, alignment) so that colour and fades are texture
+// modulation and cost no new rendering.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+class TextCache {
+public:
+    enum class Align { Left, Center, Right };
+    struct Rendered {
+        SDL_Texture* texture = nullptr;  // white on transparent; null for empty text
+        int w = 0, h = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The text at `px` pixels, wrapped at `wrapWidth` pixels (0: no wrapping),
+    /// with glyphs grown by `outline` pixels when it is above 0.
+    Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                 int wrapWidth, Align align);
+    /// The font file a Text's `font` names: a file under assets/fonts/, a path,
+    /// or DejaVu Sans (regular or bold) when empty or not found.
+    static std::string ResolveFont(const std::string& font, bool bold);
+    size_t size() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<std::string, std::string, int, int, int, int>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        Rendered value;
+    };
+    TTF_Font* Font(const std::string& file, int px, int outline);
+
+    SDL_Renderer* renderer_;
+    size_t capacity_;
+    bool ttfStarted_ = false;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Sprites rasterised to textures of one renderer, kept by (picture, width,
+// height) with least-recently-used eviction, so that every sprite is drawn
+// from a texture rasterised at about the size it shows on screen.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "core/Render.h"
+
+class TextureCache {
+public:
+    /// Holds at most `capacity` textures and about `byteBudget` bytes of pixels.
+    explicit TextureCache(SDL_Renderer* renderer, size_t capacity = 384,
+                          size_t byteBudget = size_t(384) << 20);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The sprite rasterised at w x h pixels; nullptr when it cannot be drawn.
+    SDL_Texture* Get(const Sprite& sprite, int w, int h);
+    /// The raster size for a drawn size in pixels: exact for small pictures,
+    /// rounded up to a few per cent for large ones so that a scale animation
+    /// does not rasterise a new texture every frame.
+    static int RasterSize(float drawnPixels);
+    /// Drops every texture.
+    void Clear();
+    size_t size() const { return entries_.size(); }
+    /// Rasterisations done so far (for benchmarks and tests).
+    size_t rasterCount() const { return rasterCount_; }
+
+    static constexpr int maxRasterSize = 4096;
+
+private:
+    struct Key {
+        size_t hash;
+        std::string key;
+        int w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        SDL_Texture* texture;  // null: rasterising failed, not retried
+        size_t bytes;
+    };
+    void EvictToFit();
+
+    SDL_Renderer* renderer_;
+    size_t capacity_;
+    size_t byteBudget_;
+    size_t bytes_ = 0;
+    size_t rasterCount_ = 0;
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
