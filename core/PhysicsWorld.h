@@ -21,6 +21,7 @@ public:
 
     /// Gravity of this world; (0, -9.81) when made.
     Vector2 gravity() const;
+    /// Sets the gravity of this world (Physics2D::SetGravity lands here).
     void SetGravity(Vector2 g);
 
     // Called by the components when they are enabled, disabled or destroyed.
