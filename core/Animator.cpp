@@ -111,6 +111,7 @@ void Animator::Play(const std::string& stateName) {
     state_ = stateName;
     time_ = 0.f;
     ++entries_;
+    entered_ = true;
 }
 
 void Animator::OnEnable() {
@@ -122,6 +123,7 @@ void Animator::OnEnable() {
         state_ = controller->states.front().name;
         time_ = 0.f;
         ++entries_;
+    entered_ = true;
     }
 }
 
@@ -133,6 +135,7 @@ void Animator::Initialise() {
     if (!controller->states.empty()) state_ = controller->states.front().name;
     time_ = 0.f;
     ++entries_;
+    entered_ = true;
 }
 
 const AnimatorState* Animator::FindState(const std::string& name) const {
@@ -155,16 +158,20 @@ bool Animator::TakeTransition(const AnimatorState& state) {
         state_ = t.to;
         time_ = 0.f;
         ++entries_;
+    entered_ = true;
         return true;
     }
     return false;
 }
 
-// Calls each event whose time falls in [from, to) of the unwrapped state time,
-// once per pass; a one-shot's events at its end fire when the end is reached.
-// False when an event moved the animator to another state (or disabled it).
+// Calls each event whose time the clip reaches in (from, to], once per pass;
+// events at 0 fire as the state begins. False when an event moved the
+// animator to another state (or disabled it).
 bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
     if (clip.events.empty() || to <= from) return true;
+    const bool fresh = entered_;
+    entered_ = false;
+    auto reached = [&](float at) { return (at > from || (fresh && at == from)) && at <= to; };
     const float length = clip.length;
     struct Due {
         float at;
@@ -172,22 +179,20 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
     };
     std::vector<Due> due;
     if (length <= 0.f) {
-        if (from <= 0.f)
+        if (fresh)
             for (size_t i = 0; i < clip.events.size(); ++i) due.push_back({0.f, i});
     } else if (!clip.loop) {
-        if (from >= length) return true;
         for (size_t i = 0; i < clip.events.size(); ++i) {
             const float at = Mathf::Clamp(clip.events[i].time, 0.f, length);
-            if (at >= from && (at < to || (at == length && to >= length))) due.push_back({at, i});
+            if (reached(at)) due.push_back({at, i});
         }
     } else {
         const int firstPass = int(std::floor(from / length));
         const int lastPass = std::min(int(std::floor(to / length)), firstPass + maxPassesPerFrame);
         for (int pass = firstPass; pass <= lastPass; ++pass) {
             for (size_t i = 0; i < clip.events.size(); ++i) {
-                // An event at the very end of a loop is the start of the next pass.
                 const float at = float(pass) * length + Mathf::Clamp(clip.events[i].time, 0.f, length);
-                if (at >= from && at < to) due.push_back({at, i});
+                if (reached(at)) due.push_back({at, i});
             }
         }
     }
@@ -219,6 +224,10 @@ void Animator::LateUpdate() {
 
     const float dt = Time::deltaTime() * std::max(speed, 0.f);
     const float from = time_;
+    if (dt <= 0.f) {  // frozen: the pose stays, no event is due
+        if (state->clip) ApplyPose(*state->clip, ClipTime(*state->clip, time_));
+        return;
+    }
     const std::shared_ptr<const AnimationClip> clip = state->clip;  // kept alive through events
     if (!clip) {
         time_ += dt;

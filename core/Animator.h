@@ -97,4 +97,5 @@ private:
     float time_ = 0.f;
     bool initialised_ = false;
     uint64_t entries_ = 0;  // counts state entries, so an event that changes state is noticed
+    bool entered_ = false;  // the state has not advanced since it was entered
 };
