@@ -1,0 +1,208 @@
+#include "play/GameController.h"
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "arena/TargetController.h"
+#include "audio/AudioManager.h"
+#include "core/Animator.h"
+#include "core/Time.h"
+#include "play/GameMaster.h"
+#include "play/LevelController.h"
+#include "shooting/BowController.h"
+
+// The second-chance offer's behaviour arrives separately; until it does the
+// watch-video panel is shown without an offer being set up.
+#if __has_include("ads/WatchVideo.h")
+#include "ads/WatchVideo.h"
+#define ARCHERY_HAS_WATCH_VIDEO 1
+#endif
+
+namespace {
+
+// Every "VALUE" in the text replaced by the number.
+void FillPlaceholder(Text* label, int value) {
+    if (!label) return;
+    static const std::string placeholder = "VALUE";
+    const std::string number = std::to_string(value);
+    std::string& s = label->text;
+    for (size_t at = s.find(placeholder); at != std::string::npos; at = s.find(placeholder, at + number.size()))
+        s.replace(at, placeholder.size(), number);
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* go = object.get()) go->SetActive(active);
+}
+
+}  // namespace
+
+bool GameController::IsPlaying() { return instance && instance->gState == GState::PLAYING; }
+bool GameController::IsFinished() { return instance && instance->gState == GState::FINISHED; }
+bool GameController::NoArrowLeft() { return instance && instance->arrowsLeft <= 0; }
+
+void GameController::SetState(GState state) {
+    if (instance) instance->gState = state;
+}
+
+void GameController::RemoveArrows() {
+    if (instance) instance->arrowsLeft -= 1;
+}
+
+void GameController::RewardArrows() {
+    if (instance) instance->arrowsLeft += 10;
+}
+
+const char* GameController::StateName(GState state) {
+    switch (state) {
+        case GState::LOADING: return "LOADING";
+        case GState::PLAYING: return "PLAYING";
+        case GState::PAUSED: return "PAUSED";
+        case GState::STOPED: return "STOPED";
+        case GState::FINISHED: return "FINISHED";
+        case GState::OVER: return "OVER";
+        case GState::EXITED: return "EXITED";
+    }
+    return "UNKNOWN";
+}
+
+void GameController::Awake() { instance = this; }
+
+void GameController::Start() {
+    LoadGameController();
+    StartCoroutine(StartCoountDown());
+}
+
+void GameController::LoadGameController() {
+    LevelController* level = LevelController::instance.get();
+    goldEarned = 0;
+    centerShoot = 0;
+    timeLeft = level ? level->timeLimit : 0;
+    if (lvlNrText) lvlNrText->text = "Lvl:" + std::to_string(level ? level->currentLevelUnlocked : 0);
+    arrowsLeft = level ? level->arrowsStart : 0;
+    UpdateTextsViews();
+}
+
+Routine GameController::StartCoountDown() {
+    if (LevelController* level = LevelController::instance.get()) {
+        FillPlaceholder(centerToHitText.get(), level->minCenter);
+        FillPlaceholder(timeLimitText.get(), level->timeLimit);
+        FillPlaceholder(arrowLimitText.get(), level->arrowsStart);
+    }
+    for (int digit = 3; digit >= 1; --digit) {
+        if (countDownText) countDownText->text = std::to_string(digit);
+        co_await WaitForSeconds{1.f};
+    }
+    SetActive(startPanel, false);
+    gState = GState::PLAYING;
+}
+
+void GameController::Update() {
+    if (!GameMaster::isGameReady) return;
+    if (GameObject* button = pauseButton.get()) {
+        if (gState == GState::PAUSED && button->activeSelf()) {
+            button->SetActive(false);
+        } else if (gState == GState::PLAYING && !button->activeSelf()) {
+            button->SetActive(true);
+        }
+    }
+    UpdateTextsViews();
+    if (gState != GState::PLAYING) return;
+    UpdateTime();
+    if (arrowsLeft == 0 && !BowController::curretArrow && LevelController::instance)
+        LevelController::instance->CheckGameAndEnd(true);
+}
+
+void GameController::UpdateTextsViews() {
+    if (!goldText || !arrowText || !timeText) return;
+    goldText->text = std::to_string(goldEarned);
+    if (centerText) {
+        const int minCenter = LevelController::instance ? LevelController::instance->minCenter : 0;
+        centerText->text = std::to_string(minCenter - centerShoot);
+    }
+    timeText->text = std::to_string(timeLeft);
+    arrowText->text = std::to_string(arrowsLeft);
+}
+
+void GameController::UpdateTime() {
+    const float now = Time::time();
+    // Steps fall just after whole seconds of game time, at most one per tick.
+    if (now - float(lastTimeUpdate) > 1.0f) {
+        timeLeft -= 1;
+        lastTimeUpdate = int(now);
+    }
+    if (timeLeft >= 1 && timeLeft <= 10 && !warningActive) {
+        SetWarningAnimation(true);
+        if (AudioManager::instance) AudioManager::instance->PlayTimesUpEffect();
+        warningActive = true;
+    }
+    if (timeLeft <= 0 && warningActive) {
+        SetWarningAnimation(false);
+        warningActive = false;
+    }
+}
+
+void GameController::SetWarningAnimation(bool enabled) {
+    if (!timePanel) return;
+    if (Animator* animator = timePanel->GetComponent<Animator>()) animator->SetEnabled(enabled);
+}
+
+void GameController::PauseTime() { Time::SetTimeScale(0.f); }
+
+void GameController::ReleaseTime() { Time::SetTimeScale(1.f); }
+
+void GameController::PauseGame() {
+    Time::SetTimeScale(0.f);
+    gState = GState::PAUSED;
+}
+
+void GameController::ResumeGame() {
+    Time::SetTimeScale(1.f);
+    gState = GState::PLAYING;
+}
+
+void GameController::GoHome() {
+    Time::SetTimeScale(1.f);
+    if (GameMaster::instance) GameMaster::instance->GoHome();
+}
+
+void GameController::RestartGame() {
+    Time::SetTimeScale(1.f);
+    if (GameMaster::instance) GameMaster::instance->Restart();
+}
+
+void GameController::Settings() {
+    if (!settingsPanel || !gameCanvas) return;
+    Instantiate(*settingsPanel, gameCanvas->transform());
+}
+
+void GameController::NextLevel() {
+    SetActive(gameFinishedPanel, false);
+    if (GameMaster::instance) GameMaster::instance->Continue();
+}
+
+void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
+    if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    AdsManager* ads = AdsManager::instance.get();
+    const bool offer = ads && ads->canViewVideoInGame;
+    if (offer) {
+        gState = GState::PAUSED;
+        SetActive(watchVideoPanel, true);
+#ifdef ARCHERY_HAS_WATCH_VIDEO
+        if (watchVideoPanel)
+            if (WatchVideo* watch = watchVideoPanel->GetComponent<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
+#else
+        (void)arrowsFinished;
+#endif
+    } else {
+        if (tc) tc->BirdKillEffect();
+        gState = GState::OVER;
+        SetActive(gameOverPanel, true);
+    }
+    if (ads) ads->canViewVideoInGame = !ads->canViewVideoInGame;
+}
+
+void GameController::GameFinished() {
+    gState = GState::FINISHED;
+    if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    SetActive(gameFinishedPanel, true);
+}

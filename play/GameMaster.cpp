@@ -1,0 +1,79 @@
+#include "play/GameMaster.h"
+
+#include "audio/AudioManager.h"
+#include "core/Scene.h"
+#include "data/DataManager.h"
+#include "menus/FadeEffect.h"
+#include "play/GameController.h"
+#include "play/LevelController.h"
+
+void GameMaster::Awake() {
+    instance = this;
+    LoadBow();
+}
+
+void GameMaster::Start() { LoadGameMaster(); }
+
+void GameMaster::LoadBow() {
+    const int selected = DataManager::GetInstance().GetBowSelectedID();
+    for (const BowData& bow : bows) {
+        if (bow.bowID == selected) {
+            currentBow = bow;
+            currentArrow = bow.arrowData;
+            return;
+        }
+    }
+}
+
+void GameMaster::LoadGameMaster() {
+    if (AudioManager::instance) AudioManager::instance->PlayBackgroundMusic();
+    LoadBackgroundView();
+    LoadBowView();
+    isGameReady = true;
+}
+
+void GameMaster::LoadBackgroundView() {
+    LevelController* level = LevelController::instance.get();
+    if (!level) return;
+    if (GameObject* background = level->backgroundData.backgroundObject.get()) Instantiate(*background);
+    if (GameObject* road = level->backgroundData.roadObject.get()) Instantiate(*road);
+}
+
+void GameMaster::LoadBowView() {
+    // Without a matching bow the level shows no bow and no arrows.
+    GameObject* bow = currentBow.bowObject.get();
+    if (!bow || !bowPosition) return;
+    Transform* at = bowPosition->transform();
+    Instantiate(*bow, at->position(), Quaternion::identity(), at);
+}
+
+void GameMaster::SaveProgress() {
+    LevelController* level = LevelController::instance.get();
+    GameController* game = GameController::instance.get();
+    if (!level || !game) return;
+    DataManager& data = DataManager::GetInstance();
+    if (GameController::IsFinished())
+        data.SetLevelUnlockProgress(level->currentLevelUnlocked, level->nextLevelUnlocked, level->starsNumber);
+    data.SetGoldStorage(data.GetGoldStorage() + game->goldEarned);
+}
+
+void GameMaster::GoHome() {
+    if (LevelController::instance) LeaveFor(LevelController::instance->selectLevelName);
+}
+
+void GameMaster::Restart() {
+    if (LevelController::instance) LeaveFor(LevelController::instance->currentLevelName);
+}
+
+void GameMaster::Continue() {
+    if (LevelController::instance) LeaveFor(LevelController::instance->nextLevelName);
+}
+
+void GameMaster::LeaveFor(const std::string& sceneName) {
+    if (AudioManager::instance) AudioManager::instance->StopAllGameEffects();
+    if (FadeEffect* effect = fade.get()) {
+        StartCoroutine(effect->FadeInAsync(sceneName));
+    } else {
+        SceneManager::LoadScene(sceneName);
+    }
+}
