@@ -33,6 +33,17 @@ TEST_F(Triggers, DynamicTriggerMeetsStaticBoxOnceOnBothSidesAndFallsThrough) {
     }
 }
 
+// Without a trigger on either side the boxes collide and nothing is reported.
+TEST_F(Triggers, SolidBoxesRestOnEachOtherWithoutReporting) {
+    StartIn([this] {
+        Box("ground", {0.f, 0.f, 0.f}, false)->GetComponent<BoxCollider2D>()->SetSize({4.f, 1.f});
+        Box("crate", {0.f, 2.f, 0.f}, false, RigidbodyType2D::Dynamic);
+    });
+    Steps(100);
+    EXPECT_TRUE(log.empty());
+    EXPECT_NEAR(Find("crate")->transform()->position().y, 1.f, 0.02f);
+}
+
 struct SilentCase {
     const char* name;
     void (*silence)(GameObject* arrow, GameObject* ground);
