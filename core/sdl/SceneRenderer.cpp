@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Ads.h"
 #include "core/Engine.h"
 #include "core/EngineInternal.h"
 
@@ -267,5 +268,27 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
 // --- advertisement overlay -----------------------------------------------
 
 void SceneRenderer::DrawAdsOverlay() {
-    // TODO: draw the overlay view of the local ads service once core/Ads.h offers it.
+    const AdsOverlayView v = Advertisement::overlay();
+    if (!v.visible) return;
+    int W = 0, H = 0;
+    SDL_GetRendererOutputSize(renderer_, &W, &H);
+    const float w = float(W), h = float(H);
+    const float unit = std::min(w / 1920.f, h / 1080.f);
+    FillRect({0.f, 0.f, w, h}, Color(0.03f, 0.03f, 0.06f, 0.96f));
+    // The "video": a framed picture area with a progress bar under it.
+    const SDL_FRect video{w * 0.2f, h * 0.18f, w * 0.6f, h * 0.5f};
+    FillRect(video, Color::Hex(0x24324A));
+    const float shown = Mathf::Clamp01(1.f - v.secondsLeft / Advertisement::videoSeconds);
+    FillRect({video.x, video.y + video.h + 12.f * unit, video.w, 10.f * unit}, Color::Hex(0x3A3F48));
+    FillRect({video.x, video.y + video.h + 12.f * unit, video.w * shown, 10.f * unit}, Color::Hex(0xFFC83D));
+    const auto px = [unit](float size) { return std::max(1, int(std::lround(size * unit))); };
+    DrawTextIn("ADVERTISEMENT", "", true, px(84.f), TextAnchor::MiddleCenter, video, Color::white(), 0, Color::clear());
+    const int seconds = int(std::ceil(std::max(0.f, v.secondsLeft) - 1e-4f));
+    DrawTextIn("Ends in " + std::to_string(seconds) + " s", "", false, px(48.f), TextAnchor::UpperCenter,
+               {0.f, video.y + video.h + 40.f * unit, w, 80.f * unit}, Color(1.f, 1.f, 1.f, 0.85f), 0,
+               Color::clear());
+    if (!v.skipVisible) return;
+    const SDL_FRect skip{v.skipX, v.skipY, v.skipW, v.skipH};
+    FillRect(skip, v.skipPressed ? Color::Hex(0x9A9A9A) : Color::Hex(0xEDEDED));
+    DrawTextIn("Skip", "", true, px(56.f), TextAnchor::MiddleCenter, skip, Color::Hex(0x1A1A1A), 0, Color::clear());
 }
