@@ -1,0 +1,132 @@
+#pragma once
+// A minimal level scene for the level-game tests: the level's parameters,
+// the game controller with its texts and panels, and the game master with
+// one bow (arrow bonus 5) and no bow view, in a fresh data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Animator.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/PlayerPrefs.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/UI.h"
+#include "data/DataManager.h"
+#include "play/GameController.h"
+#include "play/GameMaster.h"
+#include "play/LevelController.h"
+#include "shooting/BowController.h"
+
+struct LevelParams {
+    int timeLimit = 30;
+    int arrows = 10;
+    int minCenter = 3;
+    int number = 1;
+    int next = 2;
+};
+
+class PlayTest : public ::testing::Test {
+protected:
+    // Frames of 1/64 s are exact in binary, so game time is too.
+    static constexpr float kDt = 1.f / 64.f;
+
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("archery-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        Application::SetPersistentDataPath(dataDir_.string());
+        PlayerPrefs::Reload();
+        DataManager::ResetForTests();
+        Time::SetTimeScale(1.f);
+        BowController::curretArrow = nullptr;
+    }
+
+    void TearDown() override {
+        Time::SetTimeScale(1.f);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    /// Loads a level scene with these parameters (runs no frame).
+    void Load(const LevelParams& p) {
+        SceneManager::Register("PlayLevel", [p] { Build(p); });
+        ASSERT_TRUE(engine.LoadFirstScene("PlayLevel"));
+    }
+
+    /// Runs frames until the countdown has handed over to play.
+    void RunUntilPlaying() {
+        for (int i = 0; i < 64 * 5 && !GameController::IsPlaying(); ++i) engine.Frame(kDt);
+        ASSERT_TRUE(GameController::IsPlaying());
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+    }
+
+    GameController& game() { return *GameController::instance; }
+    LevelController& level() { return *LevelController::instance; }
+    GameController::GState state() { return game().state(); }
+    Animator& warning() { return *game().timePanel->GetComponent<Animator>(); }
+
+    Engine engine;
+
+private:
+    static Text* MakeText(const std::string& name, const std::string& text = "") {
+        auto* t = GameObject::Create(name)->AddComponent<Text>();
+        t->text = text;
+        return t;
+    }
+
+    static GameObject* Hidden(const std::string& name) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        return go;
+    }
+
+    static void Build(const LevelParams& p) {
+        auto* lc = GameObject::Create("LevelController")->AddComponent<LevelController>();
+        lc->currentLevelName = "PlayLevel";
+        lc->currentLevelUnlocked = p.number;
+        lc->nextLevelUnlocked = p.next;
+        lc->arrowsStart = p.arrows;
+        lc->minCenter = p.minCenter;
+        lc->timeLimit = p.timeLimit;
+
+        auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
+        gc->goldText = MakeText("Gold");
+        gc->centerText = MakeText("Center");
+        gc->timeText = MakeText("Time");
+        gc->lvlNrText = MakeText("Level");
+        gc->arrowText = MakeText("Arrows");
+        gc->centerToHitText = MakeText("CenterGoal", "Hit VALUE, VALUE!");
+        gc->timeLimitText = MakeText("TimeGoal", "In VALUE s");
+        gc->arrowLimitText = MakeText("ArrowGoal", "No number here");
+        gc->countDownText = MakeText("CountDown");
+        gc->startPanel = GameObject::Create("StartPanel");
+        gc->gameFinishedPanel = Hidden("FinishedPanel");
+        gc->watchVideoPanel = Hidden("WatchVideoPanel");
+        gc->gameOverPanel = Hidden("GameOverPanel");
+        gc->pauseButton = GameObject::Create("PauseButton");
+        GameObject* timePanel = GameObject::Create("TimePanel");
+        auto* animator = timePanel->AddComponent<Animator>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->states.push_back({"Pulse", nullptr, {}});
+        animator->controller = controller;
+        animator->SetEnabled(false);
+        gc->timePanel = timePanel;
+
+        auto* gm = GameObject::Create("GameMaster")->AddComponent<GameMaster>();
+        BowData bow;
+        bow.bowID = 1;
+        bow.bowPower.arrowBonus = 5;
+        gm->bows.push_back(bow);
+    }
+
+    std::filesystem::path dataDir_;
+};
