@@ -5,6 +5,7 @@
 
 #include "core/Ads.h"
 #include "core/Application.h"
+#include "core/Audio.h"
 #include "core/Debug.h"
 #include "core/EngineInternal.h"
 #include "core/InputActions.h"
@@ -241,6 +242,7 @@ void Engine::Frame(float dt) {
         InputSystem::Deliver(e);
     }
     if (events.resume) SetSuspended(false);
+    AudioSystem::Frame(dt);
 
     if (!suspended_) {
         // 2. Time.
