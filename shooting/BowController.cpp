@@ -94,14 +94,15 @@ void BowController::UpdateLineRender() {
     lineRender->SetPosition(2, lp3->transform()->position());
 }
 
-void BowController::ReleaseArrow() {
+float BowController::ShotForce(float arrowPulled, float pullLimit) {
     const float h = pullLimit * 0.5f;
-    float force = 0.f;
-    if (arrowPulled < h) {
-        force = arrowPulled * 800.f;
-    } else if (arrowPulled > h) {
-        force = arrowPulled * 600.f;
-    }
+    if (arrowPulled < h) return arrowPulled * 800.f;
+    if (arrowPulled > h) return arrowPulled * 600.f;
+    return 0.f;
+}
+
+void BowController::ReleaseArrow() {
+    const float force = ShotForce(arrowPulled, pullLimit);
     if (force <= 0.f || !arrowController) return;
     arrowController->ReleaseArrow(force);
     if (AudioManager::instance) AudioManager::instance->PlayArrowReleaseEffect();
@@ -113,7 +114,10 @@ void BowController::CreateArrow() {
         noArrowLeft = true;
         return;
     }
-    GameObject* arrowTemplate = GameMaster::instance->currentArrow.arrowObject.get();
+    // Without an equipped arrow (no bow matched) there is nothing to place.
+    GameObject* arrowTemplate =
+        GameMaster::instance ? GameMaster::instance->currentArrow.arrowObject.get() : nullptr;
+    if (!arrowTemplate) return;
     GameObject* arrow = Instantiate(*arrowTemplate, transform());
     curretArrow = arrow;
     arrowController = arrow->GetComponent<ArrowController>();

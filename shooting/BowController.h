@@ -43,6 +43,10 @@ public:
     void MRelease();
     /// Places a new arrow on the bow unless the budget is spent.
     void CreateArrow();
+    /// The force a release gives: pull x 800 below half of `pullLimit`, pull x
+    /// 600 above it, 0 at exactly half. Half of the limit itself is compared
+    /// with a pull that runs up to ten times the limit, as the bow was tuned.
+    static float ShotForce(float arrowPulled, float pullLimit);
 
 private:
     Vector2 PointerToWorld() const;
