@@ -1,0 +1,63 @@
+#pragma once
+// The game's one contact with the ads service: interstitials on "video",
+// rewarded videos on "rewardedVideo", and the outcome handed to the handler
+// of the last requester. One instance lives for the whole run.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Ads.h"
+#include "core/Event.h"
+#include "core/GameObject.h"
+
+class AdsManager final : public Behaviour, public AdsListener {
+public:
+    enum class RVStatus : int32_t { FINISHED = 0, SKIPPED = 1, FAILED = 2 };
+    using OnRewardedVideoEvent = Event<RVStatus>;
+
+    static inline Ref<AdsManager> instance;
+
+    AdsManager();
+    AdsManager(const AdsManager& other);
+
+    /// Receives the outcome of every finished advertisement. A requester
+    /// empties it and adds its own handler before asking for a video.
+    OnRewardedVideoEvent onRewardedVideoEvent;
+    /// Whether the next game over offers a second chance; flipped at each one.
+    bool canViewVideoInGame = true;
+
+    /// Shows an interstitial; false with no internet or nothing ready.
+    bool ShowInterstitialAd();
+    /// Shows a rewarded video; false with no internet or nothing ready.
+    bool ShowRewardedVideoAd();
+
+    /// The service's game identifier for Android builds.
+    const std::string& androidGameId() const { return androidID; }
+    /// The service's game identifier for iOS builds.
+    const std::string& iosGameId() const { return iosID; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnAdsReady(const std::string& placementId) override;
+    void OnAdsDidError(const std::string& message) override;
+    void OnAdsDidStart(const std::string& placementId) override;
+    void OnAdsDidFinish(const std::string& placementId, ShowResult result) override;
+
+private:
+    bool Show(const std::string& placementId);
+    void Raise(ShowResult result);
+
+    // Per build: ARCHERY_ADS_ANDROID_ID / ARCHERY_ADS_IOS_ID, else placeholders.
+    std::string androidID;
+    std::string iosID;
+    bool listening = false;
+    // Results reported from another thread wait here for the next Update.
+    std::thread::id gameThread;
+    std::mutex pendingLock;
+    std::vector<ShowResult> pending;
+};

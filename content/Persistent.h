@@ -1,0 +1,14 @@
+#pragma once
+// The objects that live through every scene load: the audio manager and the
+// ad manager. The splash scene makes them; a run started in another scene
+// makes them first with the same builders.
+
+class GameObject;
+
+/// The audio manager with its music and effect sources and the game's clips.
+GameObject* BuildAudioManager();
+/// The ad manager.
+GameObject* BuildAdsManager();
+/// Makes whichever of the two does not exist yet. Needs a live scene (call it
+/// after the first scene is loaded, or from a scene builder).
+void EnsurePersistentObjects();

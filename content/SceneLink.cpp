@@ -1,0 +1,7 @@
+#include "content/SceneLink.h"
+
+#include "menus/FadeEffect.h"
+
+void SceneLink::Go() {
+    if (FadeEffect* fade = fadeEffect.get()) StartCoroutine(fade->FadeInAsync(sceneName));
+}

@@ -1,0 +1,61 @@
+#include "menus/FadeEffect.h"
+
+#include <memory>
+
+#include "core/Math.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+
+namespace {
+// The engine's loads rest at this progress until they may be activated.
+constexpr float kLoadedProgress = 0.9f;
+// Both fades take half a second.
+constexpr float kFadeSpeed = 2.f;
+
+void SetAlpha(const Ref<Image>& image, Color base, float alpha) {
+    if (Image* img = image.get()) img->color = Color(base.r, base.g, base.b, alpha);
+}
+}  // namespace
+
+void FadeEffect::Start() { StartCoroutine(FadeOut()); }
+
+Routine FadeEffect::FadeOut() {
+    // Handles, not `this`: the routine may run on another behaviour.
+    const Ref<Image> image = fadeImage;
+    float alpha = 1.f;
+    const Color color = image ? image->color : Color::black();
+    while (alpha > 0.f) {
+        alpha -= kFadeSpeed * Time::deltaTime();
+        SetAlpha(image, color, alpha);
+        co_await NextFrame{};
+    }
+}
+
+Routine FadeEffect::FadeInAsync(std::string levelName) {
+    const Ref<Image> image = fadeImage;
+    const Ref<Slider> bar = loadingBar;
+    const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(levelName);
+    // An unknown scene, or a load already under way: the engine has logged it,
+    // and darkening would only leave this scene covered for good.
+    if (!load->valid()) co_return;
+    load->allowSceneActivation = false;
+
+    if (Slider* slider = bar.get()) {
+        // Hidden while the scene is played; shown for its loading.
+        slider->gameObject()->SetActive(true);
+        while (load->progress() < kLoadedProgress) {
+            if (Slider* s = bar.get()) s->value = Mathf::Clamp01(load->progress() / 0.99f);
+            co_await NextFrame{};
+        }
+        if (Slider* s = bar.get()) s->value = s->maxValue;
+    }
+
+    float alpha = 0.f;
+    const Color color = image ? image->color : Color::black();
+    while (alpha < 1.f) {
+        alpha += kFadeSpeed * Time::deltaTime();
+        SetAlpha(image, color, alpha);
+        co_await NextFrame{};
+    }
+    load->allowSceneActivation = true;
+}

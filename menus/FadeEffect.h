@@ -1,0 +1,24 @@
+#pragma once
+// Every scene change: loads the next scene in the background while the
+// loading bar fills, darkens the screen, then lets the new scene in. At scene
+// start the fade image clears again.
+
+#include <string>
+
+#include "core/GameObject.h"
+#include "core/Routine.h"
+#include "core/UI.h"
+
+class FadeEffect final : public Behaviour {
+public:
+    Ref<Image> fadeImage;    // editor-set: full-screen, its alpha is faded
+    Ref<Slider> loadingBar;  // editor-set, may be empty
+
+    /// The routine that loads `levelName` and fades into it; the caller starts
+    /// it on its own behaviour.
+    Routine FadeInAsync(std::string levelName);
+    /// Clears the fade image in half a second of game time.
+    Routine FadeOut();
+
+    void Start() override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The first scene: counts the launch towards the next interstitial video and
+// moves on to the home scene after two seconds.
+
+#include <string>
+
+#include "core/GameObject.h"
+#include "core/Routine.h"
+
+class FadeEffect;
+
+class SplashController final : public Behaviour {
+public:
+    Ref<FadeEffect> fadeEffect;              // editor-set
+    std::string nextLevelName = "HomeLevel";  // editor-set
+
+    /// Adds this launch to the stored video-ad counter.
+    void CheckVideoAdStatus();
+    /// Waits two seconds of game time, then fades into `nextLevelName`.
+    Routine LoadSplashLevel();
+
+    void Start() override;
+};
