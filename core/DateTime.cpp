@@ -10,7 +10,7 @@ constexpr int64_t TicksPerMinute = 600'000'000;
 constexpr int64_t TicksPerHour = 36'000'000'000;
 constexpr int64_t DaysTo1970 = 719'162;                      // 0001-01-01 to 1970-01-01
 constexpr int64_t UnixEpochTicks = DaysTo1970 * TimeSpan::TicksPerDay;
-constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
+constexpr int64_t MaxTicks = DateTime::MaxTicks;
 constexpr uint64_t TicksMask = 0x3FFF'FFFF'FFFF'FFFFull;
 
 std::optional<DateTime> fixedNow;

@@ -22,6 +22,8 @@ struct TimeSpan {
 struct DateTime {
     int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Local;
+    /// The last tick of 9999-12-31, the latest representable moment.
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
 
     /// The current local time of the device clock (a fixed clock can be set).
     static DateTime Now();

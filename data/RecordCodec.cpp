@@ -1,0 +1,283 @@
+#include "data/RecordCodec.h"
+
+#include <array>
+#include <string_view>
+
+#include "data/NrbfDecoder.h"
+#include "data/NrbfWriter.h"
+
+using nrbf::BinaryType;
+using nrbf::Graph;
+using nrbf::MemberInfo;
+using nrbf::Node;
+using nrbf::NodeKind;
+using nrbf::NrbfWriter;
+using nrbf::PrimitiveType;
+using nrbf::TypeInfo;
+using nrbf::Value;
+
+namespace {
+constexpr int32_t libraryId = 2;
+constexpr std::string_view listPrefix = "System.Collections.Generic.List`1";
+
+struct Field {
+    const char* name;
+    PrimitiveType type;
+};
+
+// One record class: its name in the stream and its members, in order.
+struct Schema {
+    const char* className;
+    std::vector<Field> fields;
+};
+
+using Raw = std::array<uint64_t, 10>;  // member values as stored, in schema order
+
+const Schema levelSchema{"LevelData",
+                         {{"levelNumber", PrimitiveType::Int32},
+                          {"levelStars", PrimitiveType::Int32},
+                          {"levelUnlocked", PrimitiveType::Boolean}}};
+const Schema bowSchema{"BowSavedData",
+                       {{"bowID", PrimitiveType::Int32},
+                        {"isSelected", PrimitiveType::Boolean},
+                        {"isBought", PrimitiveType::Boolean}}};
+const Schema powersSchema{"PowersData",
+                          {{"ghostPrice", PrimitiveType::Int32},
+                           {"slowPrice", PrimitiveType::Int32},
+                           {"shieldPrice", PrimitiveType::Int32},
+                           {"freezePrice", PrimitiveType::Int32},
+                           {"centerPrice", PrimitiveType::Int32},
+                           {"ghostArrowCount", PrimitiveType::Int32},
+                           {"slowMotionCount", PrimitiveType::Int32},
+                           {"targetsShieldCount", PrimitiveType::Int32},
+                           {"freezeAllCount", PrimitiveType::Int32},
+                           {"centerShootCount", PrimitiveType::Int32}}};
+const Schema adGoldSchema{"DailyAdGoldData",
+                          {{"lastDateTime", PrimitiveType::DateTime},
+                           {"rewardedAdGold", PrimitiveType::Int32},
+                           {"goldEarnedFromAd", PrimitiveType::Int32},
+                           {"goldEarnDayLimit", PrimitiveType::Int32},
+                           {"dailyLimitReached", PrimitiveType::Boolean}}};
+const Schema chestSchema{"DailyChestData", {{"lastDateTime", PrimitiveType::DateTime}}};
+
+std::vector<MemberInfo> MembersOf(const Schema& schema) {
+    std::vector<MemberInfo> members;
+    for (const Field& f : schema.fields) members.push_back({f.name, {BinaryType::Primitive, f.type, {}, 0}});
+    return members;
+}
+
+void WriteValues(NrbfWriter& w, const Schema& schema, const Raw& raw) {
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        switch (schema.fields[i].type) {
+            case PrimitiveType::Boolean: w.Boolean(raw[i] != 0); break;
+            case PrimitiveType::DateTime: w.DateTime(raw[i]); break;
+            default: w.Int32(int32_t(uint32_t(raw[i]))); break;
+        }
+    }
+}
+
+std::vector<uint8_t> EncodeSingle(const Schema& schema, const Raw& raw) {
+    NrbfWriter w;
+    w.Header(1);
+    w.Library(libraryId, RecordCodec::libraryName);
+    w.ClassWithMembersAndTypes(1, schema.className, MembersOf(schema), libraryId);
+    WriteValues(w, schema, raw);
+    w.MessageEnd();
+    return w.take();
+}
+
+// Object ids as .NET hands them out: the list 1, its array 2, the records from 3.
+std::vector<uint8_t> EncodeList(const Schema& schema, const std::vector<Raw>& records) {
+    const int32_t count = int32_t(records.size());
+    const int32_t capacity = RecordCodec::ListCapacity(count);
+    const std::string library = RecordCodec::libraryName;
+    const std::string name = schema.className;
+    NrbfWriter w;
+    w.Header(1);
+    w.Library(libraryId, library);
+    w.SystemClassWithMembersAndTypes(1, std::string(listPrefix) + "[[" + name + ", " + library + "]]",
+                                     {{"_items", {BinaryType::Class, PrimitiveType::Null, name + "[]", libraryId}},
+                                      {"_size", {BinaryType::Primitive, PrimitiveType::Int32, {}, 0}},
+                                      {"_version", {BinaryType::Primitive, PrimitiveType::Int32, {}, 0}}});
+    w.MemberReference(2);
+    w.Int32(count);
+    w.Int32(count);  // a list filled by `count` additions has seen `count` changes
+    w.BinaryArray(2, capacity, {BinaryType::Class, PrimitiveType::Null, name, libraryId});
+    for (int32_t i = 0; i < count; ++i) w.MemberReference(3 + i);
+    w.Nulls(capacity - count);
+    const std::vector<MemberInfo> members = MembersOf(schema);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i == 0)
+            w.ClassWithMembersAndTypes(3, name, members, libraryId);
+        else
+            w.ClassWithId(3 + i, 3);
+        WriteValues(w, schema, records[size_t(i)]);
+    }
+    w.MessageEnd();
+    return w.take();
+}
+
+// A class name matches with or without a namespace in front.
+bool NameMatches(std::string_view name, std::string_view wanted) {
+    if (name == wanted) return true;
+    return name.size() > wanted.size() && name.ends_with(wanted) && name[name.size() - wanted.size() - 1] == '.';
+}
+
+bool ReadFields(const Graph& g, const Node* node, const Schema& schema, Raw& raw, std::string& error) {
+    if (!node || node->kind != NodeKind::Class) {
+        error = std::string("expected a ") + schema.className + " record";
+        return false;
+    }
+    const std::string& name = g.classOf(*node).name;
+    if (!NameMatches(name, schema.className)) {
+        error = "expected a " + std::string(schema.className) + " record, found class " + name;
+        return false;
+    }
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        const Field& f = schema.fields[i];
+        const Value* v = g.Member(*node, f.name);
+        if (!v || !v->isPrimitive(f.type)) {
+            error = std::string(schema.className) + "." + f.name + (v ? " is not of type " : " is missing, type ") +
+                    std::string(nrbf::PrimitiveName(f.type));
+            return false;
+        }
+        if (f.type == PrimitiveType::DateTime && DateTime::FromBinary(v->bits).ticks > DateTime::MaxTicks) {
+            error = std::string(schema.className) + "." + f.name + " is past the last representable date";
+            return false;
+        }
+        raw[i] = v->bits;
+    }
+    return true;
+}
+
+bool DecodeGraph(std::span<const uint8_t> bytes, Graph& g, std::string& error) {
+    return nrbf::NrbfDecoder::Decode(bytes, g, error);
+}
+
+std::optional<Raw> DecodeSingle(std::span<const uint8_t> bytes, const Schema& schema, std::string& error) {
+    Graph g;
+    Raw raw{};
+    if (!DecodeGraph(bytes, g, error) || !ReadFields(g, g.root(), schema, raw, error)) return std::nullopt;
+    return raw;
+}
+
+std::optional<std::vector<Raw>> DecodeList(std::span<const uint8_t> bytes, const Schema& schema, std::string& error) {
+    Graph g;
+    if (!DecodeGraph(bytes, g, error)) return std::nullopt;
+    const Node* list = g.root();
+    if (list->kind != NodeKind::Class || !g.classOf(*list).name.starts_with(listPrefix)) {
+        error = std::string("expected a list of ") + schema.className;
+        return std::nullopt;
+    }
+    const Value* items = g.Member(*list, "_items");
+    const Value* size = g.Member(*list, "_size");
+    if (!items || !size || !size->isPrimitive(PrimitiveType::Int32)) {
+        error = "the list lacks _items or an Int32 _size";
+        return std::nullopt;
+    }
+    const int32_t count = int32_t(uint32_t(size->bits));
+    const Node* array = items->kind == Value::Kind::Object ? g.Find(items->objectId) : nullptr;
+    const size_t length = array && array->kind == NodeKind::Array ? array->values.size() : 0;
+    if (count < 0 || size_t(count) > length) {
+        error = "list size " + std::to_string(count) + " does not fit its array of " + std::to_string(length);
+        return std::nullopt;
+    }
+    std::vector<Raw> records(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const Value& item = array->values[size_t(i)];
+        const Node* node = item.kind == Value::Kind::Object ? g.Find(item.objectId) : nullptr;
+        if (!ReadFields(g, node, schema, records[size_t(i)], error)) {
+            error = "item " + std::to_string(i) + ": " + error;
+            return std::nullopt;
+        }
+    }
+    return records;
+}
+
+int32_t I(uint64_t raw) { return int32_t(uint32_t(raw)); }
+uint64_t R(int32_t v) { return uint32_t(v); }
+}  // namespace
+
+int32_t RecordCodec::ListCapacity(int32_t count) {
+    if (count <= 0) return 0;
+    int32_t capacity = 4;
+    while (capacity < count) capacity *= 2;
+    return capacity;
+}
+
+std::vector<uint8_t> RecordCodec::EncodeLevels(const std::vector<LevelData>& levels) {
+    std::vector<Raw> raw;
+    raw.reserve(levels.size());
+    for (const LevelData& l : levels) raw.push_back({R(l.levelNumber), R(l.levelStars), l.levelUnlocked});
+    return EncodeList(levelSchema, raw);
+}
+
+std::vector<uint8_t> RecordCodec::EncodeBows(const std::vector<BowSavedData>& bows) {
+    std::vector<Raw> raw;
+    raw.reserve(bows.size());
+    for (const BowSavedData& b : bows) raw.push_back({R(b.bowID), b.isSelected, b.isBought});
+    return EncodeList(bowSchema, raw);
+}
+
+std::vector<uint8_t> RecordCodec::EncodePowers(const PowersData& p) {
+    return EncodeSingle(powersSchema,
+                        {R(p.ghostPrice), R(p.slowPrice), R(p.shieldPrice), R(p.freezePrice), R(p.centerPrice),
+                         R(p.ghostArrowCount), R(p.slowMotionCount), R(p.targetsShieldCount), R(p.freezeAllCount),
+                         R(p.centerShootCount)});
+}
+
+std::vector<uint8_t> RecordCodec::EncodeDailyAdGold(const DailyAdGoldData& d) {
+    return EncodeSingle(adGoldSchema, {d.lastDateTime.ToBinary(), R(d.rewardedAdGold), R(d.goldEarnedFromAd),
+                                       R(d.goldEarnDayLimit), d.dailyLimitReached});
+}
+
+std::vector<uint8_t> RecordCodec::EncodeDailyChest(const DailyChestData& d) {
+    return EncodeSingle(chestSchema, {d.lastDateTime.ToBinary()});
+}
+
+std::optional<std::vector<LevelData>> RecordCodec::DecodeLevels(std::span<const uint8_t> bytes, std::string& error) {
+    const auto raw = DecodeList(bytes, levelSchema, error);
+    if (!raw) return std::nullopt;
+    std::vector<LevelData> levels;
+    levels.reserve(raw->size());
+    for (const Raw& r : *raw) levels.emplace_back(I(r[0]), I(r[1]), r[2] != 0);
+    return levels;
+}
+
+std::optional<std::vector<BowSavedData>> RecordCodec::DecodeBows(std::span<const uint8_t> bytes, std::string& error) {
+    const auto raw = DecodeList(bytes, bowSchema, error);
+    if (!raw) return std::nullopt;
+    std::vector<BowSavedData> bows;
+    bows.reserve(raw->size());
+    for (const Raw& r : *raw) bows.emplace_back(I(r[0]), r[1] != 0, r[2] != 0);
+    return bows;
+}
+
+std::optional<PowersData> RecordCodec::DecodePowers(std::span<const uint8_t> bytes, std::string& error) {
+    const auto r = DecodeSingle(bytes, powersSchema, error);
+    if (!r) return std::nullopt;
+    PowersData p(I((*r)[5]), I((*r)[6]), I((*r)[7]), I((*r)[8]), I((*r)[9]));
+    p.ghostPrice = I((*r)[0]);
+    p.slowPrice = I((*r)[1]);
+    p.shieldPrice = I((*r)[2]);
+    p.freezePrice = I((*r)[3]);
+    p.centerPrice = I((*r)[4]);
+    return p;
+}
+
+std::optional<DailyAdGoldData> RecordCodec::DecodeDailyAdGold(std::span<const uint8_t> bytes, std::string& error) {
+    const auto r = DecodeSingle(bytes, adGoldSchema, error);
+    if (!r) return std::nullopt;
+    DailyAdGoldData d(DateTime::FromBinary((*r)[0]));
+    d.rewardedAdGold = I((*r)[1]);
+    d.goldEarnedFromAd = I((*r)[2]);
+    d.goldEarnDayLimit = I((*r)[3]);
+    d.dailyLimitReached = (*r)[4] != 0;
+    return d;
+}
+
+std::optional<DailyChestData> RecordCodec::DecodeDailyChest(std::span<const uint8_t> bytes, std::string& error) {
+    const auto r = DecodeSingle(bytes, chestSchema, error);
+    if (!r) return std::nullopt;
+    return DailyChestData(DateTime::FromBinary((*r)[0]));
+}
