@@ -81,7 +81,7 @@ void buildWorld() {
     card->transform()->SetLocalScale({1.2f, 1.2f, 1.f});
     card->GetComponent<SpriteRenderer>()->color = Color::Hex(0xFF66AA, 0.6f);
 
-    GameObject* bow = worldSprite("Bow", spriteOr("bow.svg", box(70, 240, "#A0522D")), {-6.f, -0.5f, 0.f}, 4);
+    GameObject* bow = worldSprite("Bow", spriteOr("bow.svg", box(70, 240, "#A0522D")), {-6.5f, 1.6f, 0.f}, 4);
     bow->transform()->SetLocalRotation(Quaternion::AngleZ(12.f));
     GameObject* arrow = worldSprite("Arrow", spriteOr("arrow.svg", box(150, 24, "#704214")), {-0.3f, 0.f, 0.f}, 5,
                                     bow->transform());
