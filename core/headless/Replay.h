@@ -1,9 +1,10 @@
 #pragma once
 // Replay files: timed pointer events, one JSON object a line (JSON Lines):
 //   {"t": 1.25, "type": "down", "x": 400, "y": 600}
-// t: seconds of unscaled time since the start of the run (Time::unscaledTime()
-//    at the start of the frame that delivers the event), so that a paused game
-//    still replays; non-decreasing from line to line.
+// t: seconds of unscaled time since the start of the run: Time::unscaledTime()
+//    during the frame that delivers the event (so a paused game still
+//    replays); non-decreasing from line to line. A player asked before a frame
+//    passes that frame's time, Time::unscaledTime() + dt.
 // type: "down", "move" or "up".
 // x, y: screen pixels, origin at the top left, y down.
 // Blank lines are ignored; other members of an object are ignored too.

@@ -16,10 +16,14 @@ public:
     SdlAudioDevice() { channelVoice_.assign(size_t(Mix_AllocateChannels(initialChannels)), 0); }
 
     ~SdlAudioDevice() override {
-        Mix_HaltChannel(-1);
+        // At program exit SDL may already be shut down; then only memory is left.
+        const bool open = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        if (open) Mix_HaltChannel(-1);
         for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
 
     bool Play(int voice, const AudioClip& clip, float volume, bool loop) override {
