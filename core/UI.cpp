@@ -75,7 +75,9 @@ void forEachActive(GameObject* go, F&& f) {
 
 bool isRaycastTarget(const GameObject* go) {
     for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
+        // Texts never hide what lies below them; a label of a button is
+        // reached through the button's own rectangle.
+        if (auto* g = dynamic_cast<Image*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
         if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return true;
     }
     return false;
@@ -169,8 +171,6 @@ void Toggle::SetIsOn(bool value) {
     if (GameObject* g = graphic.get(); g && g->activeSelf() != isOn) g->SetActive(isOn);
     if (changed) onValueChanged.Invoke(isOn);
 }
-
-void Toggle::Awake() { LateUpdate(); }
 
 void Toggle::LateUpdate() {
     if (GameObject* g = graphic.get(); g && g->activeSelf() != isOn) g->SetActive(isOn);

@@ -8,7 +8,9 @@
 // parent's by anchors (0..1 of the parent), pivot, anchored position and
 // size delta, as in the classic engine. Parents draw before children.
 // A press on an interactable element (Button, Toggle, Slider) belongs to the
-// UI and never reaches the input actions; its release neither.
+// UI and never reaches the input actions; its release neither. Presses hit
+// the top-most image or selectable under them: a panel drawn over a button
+// hides the button from presses, a text over it does not.
 
 #include <functional>
 #include <memory>
@@ -122,7 +124,6 @@ public:
     /// Sets the value and raises onValueChanged when it changes.
     void SetIsOn(bool value);
 
-    void Awake() override;
     /// Keeps `graphic` shown exactly while isOn, also when isOn was set directly.
     void LateUpdate() override;
 };

@@ -24,6 +24,10 @@ protected:
             cover->Place({0.f, 0.f}, {0.5f, 0.5f}, {1600.f, 180.f}, {400.f, 300.f});  // y up: screen y 900
             cover->gameObject()->AddComponent<Image>();
             this->cover = cover->gameObject();
+            // A free caption drawn over the right half of the Play button.
+            RectTransform* caption = MakeRect("Caption", cv->transform());
+            caption->Place({0.f, 1.f}, {0.f, 1.f}, {960.f, -490.f}, {200.f, 100.f});
+            caption->gameObject()->AddComponent<Text>()->text = "x3";
 
             RectTransform* t = MakeRect("Toggle", cv->transform());
             t->Place({0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {100.f, 100.f});  // screen 0..100, 0..100
@@ -73,7 +77,7 @@ protected:
 
 TEST_F(UiPointerTest, PressOnAButtonIsTakenAndClicksOnRelease) {
     using T = PointerEvent::Type;
-    EXPECT_TRUE(UISystem::TakesPointer(Ev(T::Down, 1010.f, 560.f)));  // on the label
+    EXPECT_TRUE(UISystem::TakesPointer(Ev(T::Down, 1010.f, 560.f)));  // under the caption
     EXPECT_TRUE(button->pressed());
     EXPECT_EQ(button->stateColor(), button->pressedColor);
     EXPECT_TRUE(UISystem::TakesPointer(Ev(T::Move, 500.f, 500.f)));
