@@ -69,7 +69,7 @@ struct AnimatorController {
 class Animator final : public Behaviour {
 public:
     std::shared_ptr<const AnimatorController> controller;
-    /// Factor on the clip's playback; 0 freezes it.
+    /// Factor on the clip's playback; 0 (or less) freezes it.
     float speed = 1.f;
 
     void SetBool(const std::string& name, bool value);

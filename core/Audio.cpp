@@ -103,9 +103,9 @@ AudioClip::~AudioClip() = default;
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& file) {
     auto& cache = State().clips;
-    if (auto it = cache.find(file); it != cache.end())
-        if (auto clip = it->second.lock()) return clip;
     const std::string path = Assets::Path("sounds/" + file);
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto clip = it->second.lock()) return clip;
     std::string error;
     const auto bytes = Files::ReadAll(path, &error);
     if (!bytes) {
@@ -119,7 +119,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& file) {
         return nullptr;
     }
     auto clip = std::make_shared<const AudioClip>(file, *length, path);
-    cache[file] = clip;
+    cache[path] = clip;
     return clip;
 }
 
