@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "arena/TargetController.h"
+#include "content/Content.h"
+#include "content/Persistent.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/UI.h"
+#include "core/headless/Replay.h"
+#include "data/DataManager.h"
+#include "play/FinishStats.h"
+#include "play/GameController.h"
+#include "play/LevelController.h"
+
+namespace {
+
+// Level01 played from a replay of four drags (full pull, aimed at the top of
+// the target's swing, released as the board turns there) on a fresh save;
+// the last drag comes after the level is won.
+class Level01Replay : public ::testing::Test {
+protected:
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "archery-e2e-level01";
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ReplayPlayer> player;
+
+    void SetUp() override {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        Application::SetPlatform(RuntimePlatform::Other);
+        DataManager::ResetForTests();
+        engine = std::make_unique<Engine>();
+        RegisterContent();
+        ASSERT_TRUE(engine->LoadFirstScene("Level01"));
+        EnsurePersistentObjects();
+        std::vector<ReplayEvent> events;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::Load(std::string(ARCHERY_FIXTURES) + "/replays/level01_centre_hits.jsonl",
+                                     &events, &error))
+            << error;
+        player = std::make_unique<ReplayPlayer>(std::move(events));
+    }
+    void TearDown() override {
+        engine.reset();
+        DataManager::ResetForTests();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Runs replayed frames until `seconds` of run time.
+    void RunUntil(float seconds) {
+        while (Time::unscaledTime() < seconds) {
+            for (const PointerEvent& e : player->Due(Time::unscaledTime())) engine->PushPointer(e);
+            engine->Frame(1.f / 64.f);
+        }
+    }
+    static GameController& game() { return *GameController::instance; }
+    static TargetController* target() {
+        GameObject* t = SceneManager::activeScene()->Find("Target1");
+        return t ? t->GetComponent<TargetController>() : nullptr;
+    }
+    // The newest arrow head stuck in the target.
+    static Transform* LastHead() {
+        Transform* t = target()->transform();
+        for (int i = t->childCount() - 1; i >= 0; --i)
+            if (t->GetChild(i)->gameObject()->name == "Head") return t->GetChild(i);
+        return nullptr;
+    }
+};
+
+TEST_F(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
+    RunUntil(3.1f);
+    ASSERT_TRUE(GameController::IsPlaying());
+    ASSERT_NE(target(), nullptr);
+    const int budget = game().arrowsRemaining();
+
+    // The first drag's arrow lands in the board and scores its ring.
+    RunUntil(4.5f);
+    Transform* head = LastHead();
+    ASSERT_NE(head, nullptr);
+    const int ring = TargetController::RingGold(head->localPosition().y);
+    EXPECT_EQ(ring, 10) << "head at " << head->localPosition().y;
+    RunUntil(5.f);
+    EXPECT_EQ(game().arrowsRemaining(), budget - 2);  // two shot, the next one on the bow
+    EXPECT_EQ(game().centerShoot, 2);
+    EXPECT_EQ(game().goldEarned, 20);
+
+    // The third centre hit reaches Level01's goal; the finished panel opens
+    // and counts the gold up to the total, one step per frame.
+    std::vector<int> shown;
+    while (Time::unscaledTime() < 14.f) {
+        for (const PointerEvent& e : player->Due(Time::unscaledTime())) engine->PushPointer(e);
+        engine->Frame(1.f / 64.f);
+        GameObject* panel = game().gameFinishedPanel.get();
+        if (!panel || !panel->activeInHierarchy()) continue;
+        FinishStats* stats = panel->GetComponentInChildren<FinishStats>();
+        ASSERT_NE(stats, nullptr);
+        const int value = std::stoi("0" + stats->goldText->text);
+        if (shown.empty() || shown.back() != value) shown.push_back(value);
+    }
+    ASSERT_EQ(game().state(), GameController::GState::FINISHED);
+    EXPECT_EQ(game().arrowsRemaining(), budget - 3);  // the drag after the win shot nothing
+    EXPECT_EQ(game().centerShoot, LevelController::instance->minCenter);
+    const int stars = LevelController::instance->starsNumber;
+    EXPECT_GE(stars, 1);
+    EXPECT_GT(LevelController::instance->goldBonus, 0);
+    const int gold = game().goldEarned;
+    EXPECT_EQ(gold, 30 + LevelController::instance->goldBonus);
+    const auto levels = DataManager::GetInstance().GetLevelDataList();
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0].levelStars, stars);
+    EXPECT_TRUE(levels[1].levelUnlocked);
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), gold);
+
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), gold);
+}
+
+}  // namespace
