@@ -1,0 +1,134 @@
+// The splash: the launch counter, the two-second wait, and the menu scenes
+// it leads to with the objects that outlive them.
+
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "audio/AudioManager.h"
+#include "content/Fade.h"
+#include "content/MenuScenes.h"
+#include "content/UiKit.h"
+#include "core/PlayerPrefs.h"
+#include "core/UI.h"
+#include "menus/FadeEffect.h"
+#include "menus/SplashController.h"
+#include "tests/core/EngineFixture.h"
+#include "tests/menus/TempDataFolder.h"
+
+namespace {
+
+class SplashTest : public EngineTest {
+protected:
+    void StartSplash() {
+        StartIn([this] {
+            fade = BuildFade(UiKit::MakeCanvas("FadeCanvas", 100)->transform());
+            auto* splash = GameObject::Create("Splash")->AddComponent<SplashController>();
+            splash->fadeEffect = fade;
+            splash->nextLevelName = "Home";
+        });
+        SceneManager::Register("Home", [] {});
+    }
+    // The loading bar shows from the moment the home scene's load starts.
+    bool loadStarted() const { return fade->loadingBar->gameObject()->activeSelf(); }
+
+    TempDataFolder data;
+    Ref<FadeEffect> fade;
+};
+
+TEST_F(SplashTest, EachStartAddsOneToTheVideoAdCounter) {
+    struct Case {
+        int stored;  // -1: never stored
+        int after;
+    };
+    for (const Case c : {Case{-1, 1}, Case{2, 3}}) {
+        if (c.stored >= 0) PlayerPrefs::SetInt("VIDEO_AD_TAG", c.stored);
+        StartSplash();
+        Frames(1);
+        EXPECT_EQ(PlayerPrefs::GetInt("VIDEO_AD_TAG", 0), c.after) << c.stored;
+        PlayerPrefs::DeleteKey("VIDEO_AD_TAG");
+    }
+}
+
+struct SplashTiming {
+    float dt;
+    int framesToReachTwo;
+};
+class SplashTimingTest : public SplashTest, public ::testing::WithParamInterface<SplashTiming> {};
+
+TEST_P(SplashTimingTest, HomeLoadStartsOnTheFrameAfterTheSummedTimesReachTwoSeconds) {
+    const SplashTiming c = GetParam();
+    StartSplash();
+    Frames(c.framesToReachTwo, c.dt);
+    EXPECT_FALSE(loadStarted());
+    Frames(1, c.dt);
+    EXPECT_TRUE(loadStarted());
+}
+INSTANTIATE_TEST_SUITE_P(FrameTimes, SplashTimingTest,
+                         ::testing::Values(SplashTiming{1.f / 64.f, 128}, SplashTiming{0.5f, 4},
+                                           SplashTiming{0.75f, 3}));
+
+// The menus as the game runs them: splash, home, level select, a level.
+class MenuFlowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        RegisterMenuScenes();
+        SceneManager::Register("Level01", [] {});
+    }
+    std::string scene() const { return engine.activeScene()->name(); }
+    // Presses the named button of the active scene and waits for the next scene.
+    void Press(const std::string& button) {
+        GameObject* go = engine.activeScene()->Find(button);
+        ASSERT_NE(go, nullptr) << button;
+        const std::string from = scene();
+        go->GetComponent<Button>()->onClick.Invoke();
+        for (int i = 0; i < 200 && scene() == from; ++i) Frames(1);
+    }
+    TempDataFolder data;
+};
+
+TEST_F(MenuFlowTest, SplashLeadsHomeThenToLevelSelectAndTheFirstLevel) {
+    ASSERT_TRUE(engine.LoadFirstScene("Splash"));
+    Frames(128 + 3 + 32 + 1);
+    ASSERT_EQ(scene(), "HomeLevel");
+
+    // The audio and ad managers came with the splash and outlive it.
+    ASSERT_TRUE(AudioManager::instance);
+    ASSERT_TRUE(AdsManager::instance);
+    EXPECT_EQ(AudioManager::instance->gameObject()->scene(), engine.persistentScene());
+    EXPECT_EQ(AdsManager::instance->gameObject()->scene(), engine.persistentScene());
+    EXPECT_TRUE(AudioManager::instance->backgroundSource->loop);
+    EXPECT_TRUE(AudioManager::instance->backgroundSource->clip);
+
+    Press("PlayButton");
+    ASSERT_EQ(scene(), "SelectLevel");
+    Press("HomeButton");
+    ASSERT_EQ(scene(), "HomeLevel");
+    Press("PlayButton");
+    Press("PlayButton");
+    EXPECT_EQ(scene(), "Level01");
+}
+
+TEST_F(MenuFlowTest, ASecondSplashKeepsTheFirstManagers) {
+    ASSERT_TRUE(engine.LoadFirstScene("Splash"));
+    Frames(1);
+    const Ref<AudioManager> audio = AudioManager::instance;
+    const Ref<AdsManager> ads = AdsManager::instance;
+    ads->canViewVideoInGame = false;
+
+    SceneManager::LoadScene("Splash");
+    Frames(2);
+    EXPECT_EQ(AudioManager::instance, audio);
+    EXPECT_EQ(AdsManager::instance, ads);
+    EXPECT_FALSE(ads->canViewVideoInGame);
+    int audioManagers = 0, adsManagers = 0;
+    for (Scene* s : engine.liveScenes()) {
+        for (GameObject* root : s->rootObjects()) {
+            audioManagers += root->GetComponent<AudioManager>() ? 1 : 0;
+            adsManagers += root->GetComponent<AdsManager>() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(audioManagers, 1);
+    EXPECT_EQ(adsManagers, 1);
+}
+
+}  // namespace
