@@ -1,1 +1,153 @@
-int main() { return 0; }
+// archery: the game in a window, or headless for tests and tools.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "content/Content.h"
+#include "content/Persistent.h"
+#include "core/Ads.h"
+#include "core/Application.h"
+#include "core/Audio.h"
+#include "core/Debug.h"
+#include "core/Engine.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/headless/HeadlessBackend.h"
+#include "core/headless/Replay.h"
+#include "core/sdl/SdlWindowBackend.h"
+#include "data/SaveTool.h"
+#include "play/Summary.h"
+
+namespace {
+
+void ApplyServices(const Options& o) {
+    if (o.dataDir) Application::SetPersistentDataPath(*o.dataDir);
+    if (o.seed) Random::Seed(*o.seed);
+    if (o.platform) Application::SetPlatform(*o.platform);
+    if (o.internet) Application::SetInternetOverride(*o.internet);
+    if (o.ads) Advertisement::SetMode(*o.ads);
+}
+
+// Starts in the first scene, or in the named one as if the game had reached it.
+bool StartScene(Engine& engine, const Options& o) {
+    RegisterContent();
+    const std::string first = "Splash";
+    if (!o.scene || *o.scene == first) return engine.LoadFirstScene(first);
+    if (!SceneManager::IsRegistered(*o.scene)) {
+        std::fprintf(stderr, "archery: no scene named \"%s\"; scenes:", o.scene->c_str());
+        for (const auto& n : SceneManager::registeredScenes()) std::fprintf(stderr, " %s", n.c_str());
+        std::fprintf(stderr, "\n");
+        return false;
+    }
+    EnsurePersistentObjects();
+    return engine.LoadFirstScene(*o.scene);
+}
+
+int RunHeadless(const Options& o) {
+    Engine engine;
+    engine.SetScreenSize(o.width, o.height);
+    if (o.screenshot) {
+        auto backend = std::make_unique<HeadlessBackend>(o.width, o.height);
+        if (!backend->ok()) {
+            std::fprintf(stderr, "archery: cannot draw offscreen: %s\n", backend->error().c_str());
+            return 1;
+        }
+        engine.SetBackend(std::move(backend));
+        engine.SetRendering(false);  // only the last frame is drawn
+    }
+    std::optional<ReplayPlayer> replay;
+    if (o.replay) {
+        std::string error;
+        std::vector<ReplayEvent> events;
+        if (!ReplayFile::Load(*o.replay, &events, &error)) {
+            std::fprintf(stderr, "archery: %s\n", error.c_str());
+            return 2;
+        }
+        replay.emplace(std::move(events));
+    }
+    if (!StartScene(engine, o)) return 2;
+
+    const float dt = 1.f / 60.f;
+    const long frames = o.frames ? *o.frames : long(o.seconds.value_or(1.0) * 60.0 + 0.5);
+    for (long i = 0; i < frames && !Application::quitRequested(); ++i) {
+        // Events are due at the start of the frame whose run time reaches them.
+        if (replay)
+            for (const PointerEvent& e : replay->Due(Time::unscaledTime() + dt)) engine.PushPointer(e);
+        engine.Frame(dt);
+    }
+    if (o.screenshot) {
+        engine.backend()->Render();
+        std::string error;
+        if (!engine.backend()->SaveScreenshot(*o.screenshot, &error)) {
+            std::fprintf(stderr, "archery: screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    nlohmann::json summary = {{"scene", engine.activeScene()->name()},
+                              {"frames", engine.frameCount()},
+                              {"time", Time::time()}};
+    summary.update(LevelSummary());
+    std::printf("%s\n", summary.dump().c_str());
+    return 0;
+}
+
+int RunWindow(const Options& o) {
+    auto window = std::make_unique<SdlWindowBackend>(o.width, o.height);
+    if (!window->ok()) {
+        std::fprintf(stderr, "archery: cannot open a window: %s\n", window->error().c_str());
+        return 1;
+    }
+    Engine engine;
+    engine.SetBackend(std::move(window));
+    AudioSystem::OpenMixer();  // silent when there is no sound device
+    ReplayRecorder recorder;
+    if (o.record) {
+        std::string error;
+        if (!recorder.Open(*o.record, &error)) {
+            std::fprintf(stderr, "archery: %s\n", error.c_str());
+            return 2;
+        }
+        // Stamped with the run time of the frame that delivers the event, as
+        // a replay delivers it.
+        engine.SetPointerObserver([&recorder](const PointerEvent& e) { recorder.Record(Time::unscaledTime(), e); });
+    }
+    if (!StartScene(engine, o)) return 2;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!Application::quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window) must not become one huge step.
+        float dt = float(double(now - last) / freq);
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;
+        engine.Frame(dt);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(argc - 1, argv + 1);
+    std::string error;
+    const std::optional<Options> options = ParseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "archery: %s\n\n%s", error.c_str(), Usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", Usage().c_str());
+        return 0;
+    }
+    ApplyServices(*options);
+    return options->headless ? RunHeadless(*options) : RunWindow(*options);
+}

@@ -1,0 +1,160 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T* out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, *out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double* out) {
+    try {
+        size_t used = 0;
+        *out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSize(std::string_view s, int* w, int* h) {
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && *w >= 16 && *h >= 16 &&
+           *w <= 16384 && *h <= 16384;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: archery [options]\n"
+           "       archery save dump FILE | archery save dump --data-dir DIR\n"
+           "\n"
+           "  --headless               run without a window at a fixed 1/60 s per frame, then\n"
+           "                           print a one-line JSON summary\n"
+           "  --scene NAME             start in that scene (default: the splash)\n"
+           "  --frames N | --seconds S how long a headless run lasts (default 1 s)\n"
+           "  --size WxH               screen size in pixels (headless default 1920x1080,\n"
+           "                           window default 1280x720)\n"
+           "  --screenshot FILE        headless: write the last frame as PNG\n"
+           "  --replay FILE            headless: play pointer events from a JSON Lines file\n"
+           "  --record FILE            window: record pointer events to a JSON Lines file\n"
+           "  --data-dir DIR           keep saved data and preferences in DIR\n"
+           "  --seed N                 seed the random numbers\n"
+           "  --platform android|ios|other\n"
+           "  --internet on|off\n"
+           "  --ads ready|none|fail|skip|finish\n"
+           "  --help\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                *error = flag + " needs a value";
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--scene") {
+            if (!value(&v)) return std::nullopt;
+            o.scene = v;
+        } else if (flag == "--frames") {
+            long n = 0;
+            if (!value(&v)) return std::nullopt;
+            if (!ParseNumber(std::string_view(v), &n) || n < 0) {
+                *error = "--frames wants a whole number of frames, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (flag == "--seconds") {
+            double s = 0;
+            if (!value(&v)) return std::nullopt;
+            if (!ParseDouble(v, &s) || s < 0 || s > 1e6) {
+                *error = "--seconds wants a number of seconds, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (flag == "--size") {
+            if (!value(&v)) return std::nullopt;
+            if (!ParseSize(v, &o.width, &o.height)) {
+                *error = "--size wants WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sizeGiven = true;
+        } else if (flag == "--screenshot" || flag == "--replay" || flag == "--record" || flag == "--data-dir") {
+            if (!value(&v)) return std::nullopt;
+            if (v.empty()) {
+                *error = flag + " wants a path";
+                return std::nullopt;
+            }
+            if (flag == "--screenshot") o.screenshot = v;
+            if (flag == "--replay") o.replay = v;
+            if (flag == "--record") o.record = v;
+            if (flag == "--data-dir") o.dataDir = v;
+        } else if (flag == "--seed") {
+            uint64_t n = 0;
+            if (!value(&v)) return std::nullopt;
+            if (!ParseNumber(std::string_view(v), &n)) {
+                *error = "--seed wants a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (flag == "--platform") {
+            if (!value(&v)) return std::nullopt;
+            if (v == "android") o.platform = RuntimePlatform::Android;
+            else if (v == "ios") o.platform = RuntimePlatform::IPhonePlayer;
+            else if (v == "other") o.platform = RuntimePlatform::Other;
+            else {
+                *error = "--platform wants android, ios or other, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (flag == "--internet") {
+            if (!value(&v)) return std::nullopt;
+            if (v != "on" && v != "off") {
+                *error = "--internet wants on or off, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.internet = v == "on";
+        } else if (flag == "--ads") {
+            if (!value(&v)) return std::nullopt;
+            AdsMode mode{};
+            if (!Advertisement::ParseAdsMode(v, &mode)) {
+                *error = "--ads wants ready, none, fail, skip or finish, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.ads = mode;
+        } else {
+            *error = "unknown option \"" + flag + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.frames && o.seconds) {
+        *error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    if (!o.headless && (o.screenshot || o.replay)) {
+        *error = "--screenshot and --replay need --headless";
+        return std::nullopt;
+    }
+    if (o.headless && o.record) {
+        *error = "--record needs the window (leave out --headless)";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.sizeGiven) {
+        o.width = 1280;
+        o.height = 720;
+    }
+    return o;
+}

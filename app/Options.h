@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the archery binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Ads.h"
+#include "core/Application.h"
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    int width = 1920;   // --size; the window's default is smaller (see ParseOptions)
+    int height = 1080;
+    bool sizeGiven = false;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> replay;
+    std::optional<std::string> record;
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> seed;
+    std::optional<RuntimePlatform> platform;
+    std::optional<bool> internet;
+    std::optional<AdsMode> ads;
+};
+
+/// Parses argv; nullopt with `error` set for an unknown flag or a bad value.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
+/// The usage text.
+std::string Usage();
