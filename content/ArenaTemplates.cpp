@@ -125,9 +125,10 @@ GameObject* BuildArrow() {
     controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
     controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
     // The head stays in a target after the arrow is gone: it carries the
-    // front of the shaft so a stuck arrow still shows.
+    // front of the shaft so a stuck arrow still shows. Drawn behind the
+    // board, so the part inside it is hidden.
     GameObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
-    AddSprite(head, HeadStub(), kArrow - 1);
+    AddSprite(head, HeadStub(), kTarget - 1);
     controller->head = head;
     return arrow;
 }
