@@ -19,6 +19,7 @@
 #include "core/Debug.h"
 #include "core/Engine.h"
 #include "core/Random.h"
+#include "core/Showcase.h"
 #include "core/Scene.h"
 #include "core/Time.h"
 #include "core/headless/HeadlessBackend.h"
@@ -40,6 +41,7 @@ void ApplyServices(const Options& o) {
 // Starts in the first scene, or in the named one as if the game had reached it.
 bool StartScene(Engine& engine, const Options& o) {
     RegisterContent();
+    RegisterShowcaseScene();  // engine demo, not game content
     const std::string first = "Splash";
     if (!o.scene || *o.scene == first) return engine.LoadFirstScene(first);
     if (!SceneManager::IsRegistered(*o.scene)) {

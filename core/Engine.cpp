@@ -241,7 +241,8 @@ void Engine::Frame(float dt) {
         if (UISystem::TakesPointer(e)) continue;
         InputSystem::Deliver(e);
     }
-    if (events.resume) SetSuspended(false);
+    // An advertisement on screen keeps the game suspended until it ends.
+    if (events.resume && !Advertisement::isShowing()) SetSuspended(false);
     AudioSystem::Frame(dt);
 
     if (!suspended_) {
