@@ -10,6 +10,7 @@ namespace {
 
 constexpr Color kFadeColor = Color::Hex(0x0B1420);
 constexpr Vector2 kBarSize{720.f, 30.f};
+constexpr float kInset = 5.f;
 
 Slider* LoadingBar(Transform* fade) {
     GameObject* bar = Node(fade, "LoadingBar", Place{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 150.f}, kBarSize});
@@ -18,17 +19,15 @@ Slider* LoadingBar(Transform* fade) {
                                 Color(1.f, 1.f, 1.f, 0.35f), 2.f);
     track->raycastTarget = false;
 
-    // The fill stretches from the left edge to the value.
-    GameObject* fill = GameObject::Create("Fill");
-    fill->transform()->SetParent(bar->transform(), false);
-    auto* fillRect = fill->AddComponent<RectTransform>();
-    fillRect->anchorMin = {0.f, 0.f};
+    // The fill grows from the left edge of an area inset in the track.
+    GameObject* area = FullScreen(bar->transform(), "FillArea");
+    area->GetComponent<RectTransform>()->Stretch(kInset);
+    GameObject* fill = FullScreen(area->transform(), "Fill");
+    auto* fillRect = fill->GetComponent<RectTransform>();
     fillRect->anchorMax = {0.f, 1.f};
-    fillRect->pivot = {0.f, 0.5f};
-    fillRect->anchoredPosition = {0.f, 0.f};
-    fillRect->sizeDelta = {0.f, -10.f};
     auto* fillImage = fill->AddComponent<Image>();
-    fillImage->color = Palette::gold;
+    const Vector2 inner{kBarSize.x - 2.f * kInset, kBarSize.y - 2.f * kInset};
+    fillImage->sprite = RoundedRect(inner, inner.y * 0.5f, Palette::gold);
     fillImage->raycastTarget = false;
 
     Label(bar->transform(), "Caption", "Loading", TypeScale::caption,

@@ -23,11 +23,12 @@ const char* const kGameTitle = "ARCHERY";
 std::shared_ptr<const Sprite> Backdrop() {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
-        "<defs><linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<defs><linearGradient id=\"sky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
         "<stop offset=\"0\" stop-color=\"#2D6FB0\"/><stop offset=\"0.55\" stop-color=\"#1F3F66\"/>"
         "<stop offset=\"1\" stop-color=\"#14202E\"/></linearGradient>"
         "<radialGradient id=\"glow\" cx=\"50%\" cy=\"38%\" r=\"45%\">"
-        "<stop offset=\"0\" stop-color=\"#FFC83D\" stop-opacity=\"0.28\"/>"
+        "<stop offset=\"0\" stop-color=\"#FFC83D\" stop-opacity=\"0.26\"/>"
+        "<stop offset=\"0.5\" stop-color=\"#FFC83D\" stop-opacity=\"0.08\"/>"
         "<stop offset=\"1\" stop-color=\"#FFC83D\" stop-opacity=\"0\"/></radialGradient></defs>"
         "<rect width=\"1920\" height=\"1080\" fill=\"url(#sky)\"/>"
         "<rect width=\"1920\" height=\"1080\" fill=\"url(#glow)\"/>"
@@ -64,7 +65,7 @@ void LinkTo(Button* button, FadeEffect* fade, const std::string& scene) {
 
 // Three dots that light up in turn while the splash waits.
 void LoadingDots(Transform* parent) {
-    GameObject* row = Node(parent, "LoadingDots", Place{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, {180.f, 40.f}});
+    GameObject* row = Node(parent, "LoadingDots", Place{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 60.f}, {180.f, 40.f}});
     const auto dot = RoundedRect({28.f, 28.f}, 14.f, Palette::gold);
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Wait";

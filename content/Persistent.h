@@ -9,6 +9,5 @@ class GameObject;
 GameObject* BuildAudioManager();
 /// The ad manager.
 GameObject* BuildAdsManager();
-/// Makes whichever of the two does not exist yet. Needs a live scene (call it
-/// after the first scene is loaded, or from a scene builder).
+/// Makes whichever of the two does not exist yet.
 void EnsurePersistentObjects();
