@@ -1,0 +1,113 @@
+#include "data/SaveTool.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/Files.h"
+#include "core/PlayerPrefs.h"
+#include "data/NrbfDecoder.h"
+#include "data/NrbfJson.h"
+
+namespace {
+constexpr size_t maxDumpBytes = size_t(64) << 20;
+constexpr const char* dataFiles[] = {"LevelsData.dat", "BowsData.dat", "PowersData.dat", "DailyAdGoldData.dat",
+                                     "DailyChestData.dat"};
+constexpr const char* prefKeys[] = {"MUSIC_STATR_TAG", "EFFECT_STATE_TAG", "GOLD_STORAGE_TAG", "VIDEO_AD_TAG"};
+
+std::string Dump(const nlohmann::json& j) {
+    return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// The decoded stream, or nullopt with `error` naming what is wrong.
+std::optional<nlohmann::json> DecodeFile(const std::string& path, std::string& error) {
+    const auto bytes = Files::ReadAtMost(path, maxDumpBytes, &error);
+    if (!bytes) return std::nullopt;
+    nrbf::Graph graph;
+    if (!nrbf::NrbfDecoder::Decode(*bytes, graph, error)) return std::nullopt;
+    nlohmann::json libraries = nlohmann::json::array();
+    for (const nrbf::Library& library : graph.libraries) libraries.push_back({{"id", library.id}, {"name", library.name}});
+    return nlohmann::json{{"bytes", bytes->size()},
+                          {"messageEnd", graph.endOffset},
+                          {"trailingBytes", bytes->size() - graph.endOffset},
+                          {"libraries", std::move(libraries)},
+                          {"root", nrbf::NrbfJson::RootToJson(graph)}};
+}
+
+int DumpFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto j = DecodeFile(path, error);
+    if (!j) {
+        err << "save: " << path << ": " << error << "\n";
+        return 1;
+    }
+    (*j)["file"] = path;
+    out << Dump(*j);
+    return 0;
+}
+
+// The keys as stored, null when absent; false when the file cannot be read.
+bool ReadPrefs(const std::string& dir, nlohmann::json& prefs, std::string& error) {
+    const std::string path = dir + "/" + PlayerPrefs::fileName;
+    nlohmann::json stored = nlohmann::json::object();
+    if (Files::Exists(path)) {
+        const auto bytes = Files::ReadAtMost(path, size_t(1) << 20, &error);
+        if (!bytes) return false;
+        stored = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (!stored.is_object()) {
+            error = path + " is not a JSON object";
+            return false;
+        }
+    }
+    for (const char* key : prefKeys) prefs[key] = stored.contains(key) ? stored[key] : nullptr;
+    return true;
+}
+
+int DumpDataDir(const std::string& dir, std::ostream& out, std::ostream& err) {
+    if (!Files::Exists(dir)) {
+        err << "save: no data folder at " << dir << "\n";
+        return 1;
+    }
+    int status = 0;
+    nlohmann::json files = nlohmann::json::object();
+    for (const char* name : dataFiles) {
+        const std::string path = dir + "/" + name;
+        std::string error;
+        if (auto j = DecodeFile(path, error)) {
+            files[name] = std::move(*j);
+        } else {
+            err << "save: " << path << ": " << error << "\n";
+            files[name] = {{"error", error}};
+            status = 1;
+        }
+    }
+    nlohmann::json prefs = nlohmann::json::object();
+    std::string error;
+    if (!ReadPrefs(dir, prefs, error)) {
+        err << "save: " << error << "\n";
+        prefs = {{"error", error}};
+        status = 1;
+    }
+    out << Dump({{"dataDir", dir}, {"files", std::move(files)}, {"prefs", std::move(prefs)}});
+    return status;
+}
+
+int Usage(std::ostream& err) {
+    err << "usage: archery save dump FILE\n"
+           "       archery save dump --data-dir DIR\n";
+    return 2;
+}
+}  // namespace
+
+int RunSaveTool(int argc, char** argv) { return RunSaveTool(argc, argv, std::cout, std::cerr); }
+
+int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc < 3 || std::string(argv[1]) != "dump") return Usage(err);
+    const std::string arg = argv[2];
+    if (arg == "--data-dir") {
+        if (argc != 4) return Usage(err);
+        return DumpDataDir(argv[3], out, err);
+    }
+    if (argc != 3) return Usage(err);
+    return DumpFile(arg, out, err);
+}

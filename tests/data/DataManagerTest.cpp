@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "core/PlayerPrefs.h"
+#include "data/RecordCodec.h"
+#include "TempDataDir.h"
+
+namespace {
+const char* const fileNames[] = {"LevelsData.dat", "BowsData.dat", "PowersData.dat", "DailyAdGoldData.dat",
+                                 "DailyChestData.dat"};
+const std::vector<std::string> createdLines = {"Levels Data Initialized", "Bows Data Initialized",
+                                               "Powers Data Initialized", "Date Time Initialized",
+                                               "Date Time Initialized"};
+}  // namespace
+
+class DataStore : public TempDataDir {};
+
+TEST_F(DataStore, FirstStartCreatesEveryFileWithItsDefaults) {
+    const DateTime now = DateTime::FromParts(2025, 6, 1, 12, 0, 0);
+    DateTime::SetFixedNow(now);
+    DataManager& data = DataManager::GetInstance();
+    DateTime::ClearFixedNow();
+    EXPECT_EQ(Debug::captured(), createdLines);
+    EXPECT_EQ(DataManager::powersDataPath, dir + "/PowersData.dat");
+
+    const auto levels = data.GetLevelDataList();
+    ASSERT_EQ(levels.size(), 50u);
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], LevelData(int(i) + 1, 0, i == 0));
+    const auto bows = data.GetAllBows();
+    ASSERT_EQ(bows.size(), 15u);
+    for (size_t i = 0; i < bows.size(); ++i) EXPECT_EQ(bows[i], BowSavedData(int(i) + 1, i == 0, i == 0));
+    EXPECT_EQ(data.GetPowersData(), PowersData(10, 10, 10, 10, 10));
+    const PowersData p = data.GetPowersData();
+    EXPECT_EQ(std::vector<int>({p.ghostPrice, p.slowPrice, p.shieldPrice, p.freezePrice, p.centerPrice}),
+              std::vector<int>({400, 200, 600, 800, 1000}));
+    const DailyAdGoldData gold = data.GetLastDateTime();
+    EXPECT_EQ(gold.lastDateTime, now);
+    EXPECT_EQ(gold.GetRewardedAdGold(), 60);
+    EXPECT_EQ(gold.GetGoldEarnDayLimit(), 240);
+    EXPECT_EQ(gold.goldEarnedFromAd, 0);
+    EXPECT_FALSE(gold.dailyLimitReached);
+    EXPECT_EQ(data.GetLastChestOpened().lastDateTime, now.AddDays(1));
+    EXPECT_EQ(data.GetLastChestOpened().lastDateTime.kind, DateTimeKind::Local);
+
+    // Preferences: defaults that reads never write back.
+    EXPECT_EQ(data.GetGoldStorage(), 0);
+    EXPECT_EQ(data.GetVideoAdCount(), 0);
+    EXPECT_TRUE(data.GetMusicState());
+    EXPECT_TRUE(data.GetEffectState());
+    EXPECT_FALSE(Files::Exists(Path("prefs.json")));
+}
+
+TEST_F(DataStore, SecondStartCreatesNothingAndReadsEverySavedValue) {
+    DataManager& first = DataManager::GetInstance();
+    first.SetLevelUnlockProgress(1, 2, 2);
+    first.SetBoughtBow(3);
+    PowersData powers = first.GetPowersData();
+    powers.ghostArrowCount = 3;
+    first.SavePowersData(powers);
+    DailyAdGoldData gold(DateTime::FromParts(2026, 1, 1));
+    gold.goldEarnedFromAd = 120;
+    first.SetLastDateTime(gold);
+    first.SetLastChestOpened(DailyChestData(DateTime::FromParts(2026, 1, 2)));
+    first.SetGoldStorage(1234);
+    first.ChangeMusicState(false);
+    first.SetVideoAdCount(2);
+
+    Debug::StartCapture();
+    DataManager& second = Restart();
+    EXPECT_TRUE(Debug::captured().empty());
+    EXPECT_EQ(second.GetLevelDataList()[0].levelStars, 2);
+    EXPECT_TRUE(second.GetLevelDataList()[1].levelUnlocked);
+    EXPECT_EQ(second.GetBowSelectedID(), 3);
+    EXPECT_EQ(second.GetPowersData(), powers);
+    EXPECT_EQ(second.GetLastDateTime(), gold);
+    EXPECT_EQ(second.GetLastChestOpened().lastDateTime, DateTime::FromParts(2026, 1, 2));
+    EXPECT_EQ(second.GetGoldStorage(), 1234);
+    EXPECT_FALSE(second.GetMusicState());
+    EXPECT_TRUE(second.GetEffectState());
+    EXPECT_EQ(second.GetVideoAdCount(), 2);
+}
+
+TEST_F(DataStore, ALostFileIsRecreatedAloneOnTheNextStart) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetBoughtBow(2);
+    PowersData spent = data.GetPowersData();
+    spent.slowMotionCount = 0;
+    data.SavePowersData(spent);
+    std::vector<std::vector<uint8_t>> before;
+    for (const char* name : fileNames) before.push_back(Bytes(name));
+    std::filesystem::remove(Path("PowersData.dat"));
+
+    Debug::StartCapture();
+    Restart();
+    EXPECT_EQ(Debug::captured(), std::vector<std::string>{"Powers Data Initialized"});
+    EXPECT_EQ(DataManager::GetInstance().GetPowersData(), DataManager::DefaultPowers());
+    for (size_t i = 0; i < 5; ++i)
+        if (i != 2) {
+            EXPECT_EQ(Bytes(fileNames[i]), before[i]) << fileNames[i];
+        }
+}
+
+// A damaged file is kept as "<name>.damaged", recreated, and logged; the
+// others stay as they were.
+TEST_F(DataStore, ADamagedFileIsSetAsideAndRecreatedAtStart) {
+    DataManager::GetInstance().SetBoughtBow(4);
+    std::vector<std::vector<uint8_t>> before;
+    for (const char* name : fileNames) before.push_back(Bytes(name));
+
+    const std::vector<uint8_t> levels = before[0];
+    std::vector<uint8_t> flipped = levels;
+    for (size_t i = 17; i < 23; ++i) flipped[i] ^= 0xFF;  // over the library record's start
+    const std::vector<uint8_t> wrongType = RecordCodec::EncodePowers(DataManager::DefaultPowers());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"truncated", std::vector<uint8_t>(levels.begin(), levels.begin() + levels.size() / 2)},
+        {"flipped bytes", flipped},
+        {"wrong record type", wrongType},
+        {"empty", {}},
+        {"a shorter list", RecordCodec::EncodeLevels(std::vector<LevelData>(10, LevelData(1, 0, true)))},
+    };
+    for (const Case& c : cases) {
+        Put("LevelsData.dat", c.bytes);
+        Debug::StartCapture();
+        DataManager& data = Restart();
+        EXPECT_TRUE(Logged("LevelsData.dat is damaged")) << c.name;
+        EXPECT_TRUE(Logged("moved aside as LevelsData.dat.damaged")) << c.name;
+        EXPECT_TRUE(Logged("Levels Data Initialized")) << c.name;
+        EXPECT_EQ(Debug::captured().size(), 2u) << c.name;
+        EXPECT_EQ(Bytes("LevelsData.dat.damaged"), c.bytes) << c.name;
+        EXPECT_EQ(data.GetLevelDataList(), DataManager::DefaultLevels()) << c.name;
+        for (size_t i = 1; i < 5; ++i) EXPECT_EQ(Bytes(fileNames[i]), before[i]) << c.name << " " << fileNames[i];
+        EXPECT_EQ(data.GetBowSelectedID(), 4) << c.name;
+    }
+}
+
+TEST_F(DataStore, AFileDamagedDuringARunReadsAsDefaultsAndIsKeptOnWrite) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetBoughtBow(6);
+    const std::vector<uint8_t> junk = {0, 1, 2, 3};
+    Put("BowsData.dat", junk);
+    Debug::StartCapture();
+    EXPECT_EQ(data.GetBowSelectedID(), 1);
+    EXPECT_TRUE(Logged("BowsData.dat cannot be read"));
+    EXPECT_EQ(Bytes("BowsData.dat"), junk);  // a read changes nothing
+
+    data.SetBowSelectedID(1);
+    EXPECT_EQ(Bytes("BowsData.dat.damaged"), junk);
+    EXPECT_EQ(data.GetAllBows(), DataManager::DefaultBows());
+
+    Put("PowersData.dat", junk);
+    data.SavePowersData(PowersData(1, 1, 1, 1, 1));
+    EXPECT_EQ(Bytes("PowersData.dat.damaged"), junk);
+    EXPECT_EQ(data.GetPowersData(), PowersData(1, 1, 1, 1, 1));
+}
+
+TEST_F(DataStore, LevelProgressKeepsTheBestStarsAndRefusesLevelsOutsideTheList) {
+    DataManager& data = DataManager::GetInstance();
+    ASSERT_TRUE(data.SetLevelUnlockProgress(3, 0, 3));
+    EXPECT_TRUE(data.SetLevelUnlockProgress(3, 4, 2));
+    auto levels = data.GetLevelDataList();
+    EXPECT_EQ(levels[2].levelStars, 3);
+    EXPECT_TRUE(levels[3].levelUnlocked);
+    EXPECT_FALSE(levels[2].levelUnlocked);  // never looked at, never set
+
+    EXPECT_TRUE(data.SetLevelUnlockProgress(50, 0, 1));
+    levels = data.GetLevelDataList();
+    EXPECT_EQ(levels[49].levelStars, 1);
+    int unlocked = 0;
+    for (const LevelData& l : levels) unlocked += l.levelUnlocked;
+    EXPECT_EQ(unlocked, 2);  // levels 1 and 4
+
+    const std::vector<uint8_t> stored = Bytes("LevelsData.dat");
+    for (auto [current, next] : {std::pair{0, 2}, {51, 0}, {-1, 0}, {5, 51}, {1, 100}})
+        EXPECT_FALSE(data.SetLevelUnlockProgress(current, next, 3)) << current << " " << next;
+    EXPECT_EQ(Bytes("LevelsData.dat"), stored);
+    EXPECT_TRUE(data.SetLevelUnlockProgress(2, -3, 1));  // a negative next level unlocks nothing
+    EXPECT_FALSE(data.GetLevelDataList()[2].levelUnlocked);
+    EXPECT_EQ(data.GetLevelDataList()[1].levelStars, 1);
+}
+
+TEST_F(DataStore, BowsAreBoughtAndEquippedOneAtATime) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetBoughtBow(5);
+    auto bows = data.GetAllBows();
+    EXPECT_EQ(bows[4], BowSavedData(5, true, true));
+    EXPECT_EQ(bows[0], BowSavedData(1, false, true));
+    EXPECT_EQ(data.GetBowSelectedID(), 5);
+
+    data.SetBowSelectedID(1);
+    bows = data.GetAllBows();
+    EXPECT_EQ(bows[0], BowSavedData(1, true, true));
+    EXPECT_EQ(bows[4], BowSavedData(5, false, true));
+    data.SetBowSelectedID(9);  // equipping does not buy
+    EXPECT_FALSE(data.GetAllBows()[8].isBought);
+
+    data.SetBowSelectedID(99);
+    EXPECT_EQ(data.GetBowSelectedID(), 0);
+    for (const BowSavedData& bow : data.GetAllBows()) EXPECT_FALSE(bow.isSelected);
+}
+
+TEST_F(DataStore, PreferenceStatesReadAsOnOnlyWhenOne) {
+    DataManager& data = DataManager::GetInstance();
+    data.ChangeMusicState(false);
+    EXPECT_EQ(PlayerPrefs::GetInt("MUSIC_STATR_TAG", 7), 0);
+    data.ChangeEffectState(true);
+    EXPECT_EQ(PlayerPrefs::GetInt("EFFECT_STATE_TAG", 7), 1);
+    for (int stored : {2, -1, 0}) {
+        PlayerPrefs::SetInt("MUSIC_STATR_TAG", stored);
+        PlayerPrefs::SetInt("EFFECT_STATE_TAG", stored);
+        EXPECT_FALSE(data.GetMusicState()) << stored;
+        EXPECT_FALSE(data.GetEffectState()) << stored;
+    }
+    data.SetGoldStorage(-50);  // the store neither checks nor limits
+    EXPECT_EQ(data.GetGoldStorage(), -50);
+}
+
+TEST_F(DataStore, AChangedCopyIsNotStoredUntilSaved) {
+    DataManager& data = DataManager::GetInstance();
+    const std::vector<uint8_t> stored = Bytes("PowersData.dat");
+    PowersData copy = data.GetPowersData();
+    copy.freezeAllCount = 0;
+    copy.freezePrice = 1;
+    auto levels = data.GetLevelDataList();
+    levels[0].levelStars = 3;
+    EXPECT_EQ(Bytes("PowersData.dat"), stored);
+    EXPECT_EQ(data.GetPowersData(), DataManager::DefaultPowers());
+    EXPECT_EQ(data.GetLevelDataList()[0].levelStars, 0);
+    data.SavePowersData(copy);
+    EXPECT_EQ(data.GetPowersData(), copy);
+}
+
+TEST_F(DataStore, AnInterruptedWriteLeavesTheOldFileReadable) {
+    DataManager& data = DataManager::GetInstance();
+    const std::vector<uint8_t> stored = Bytes("BowsData.dat");
+    for (Files::WriteFault fault : {Files::WriteFault::FailWrite, Files::WriteFault::CrashBeforeRename}) {
+        Files::SetWriteFaultForTests(fault);
+        data.SetBoughtBow(7);
+        EXPECT_FALSE(data.SetLevelUnlockProgress(1, 2, 3));
+        Files::SetWriteFaultForTests(Files::WriteFault::None);
+        EXPECT_EQ(Bytes("BowsData.dat"), stored);
+        EXPECT_EQ(data.GetBowSelectedID(), 1);
+        EXPECT_FALSE(data.GetLevelDataList()[1].levelUnlocked);
+        EXPECT_TRUE(Logged("BowsData.dat not saved"));
+    }
+    // A start after the crash reads the old files; the stale temporary does no harm.
+    Debug::StartCapture();
+    DataManager& next = Restart();
+    EXPECT_TRUE(Debug::captured().empty());
+    next.SetBoughtBow(7);
+    EXPECT_EQ(next.GetBowSelectedID(), 7);
+    EXPECT_FALSE(Files::Exists(Path("BowsData.dat.tmp")));
+}
+
+TEST_F(DataStore, ANewDataFolderGetsItsOwnStore) {
+    DataManager::GetInstance().SetGoldStorage(5);
+    DataManager::GetInstance().SetBoughtBow(2);
+    const std::string other = dir + "/other";
+    Application::SetPersistentDataPath(other);
+    DataManager& data = DataManager::GetInstance();
+    EXPECT_EQ(DataManager::appPath, other);
+    EXPECT_TRUE(Files::Exists(other + "/LevelsData.dat"));
+    EXPECT_EQ(data.GetBowSelectedID(), 1);
+    EXPECT_EQ(data.GetGoldStorage(), 0);
+}

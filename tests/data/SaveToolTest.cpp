@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/PlayerPrefs.h"
+#include "data/SaveTool.h"
+#include "TempDataDir.h"
+
+class SaveTool : public TempDataDir {
+protected:
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "save");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        out.str("");
+        err.str("");
+        return RunSaveTool(int(argv.size()), argv.data(), out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(SaveTool, DumpsAFileAsItsGraph) {
+    DateTime::SetFixedNow(DateTime::FromParts(2025, 3, 4, 5, 6, 7));
+    DataManager::GetInstance();
+    DateTime::ClearFixedNow();
+    ASSERT_EQ(Run({"dump", Path("DailyChestData.dat")}), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["trailingBytes"], 0);
+    EXPECT_EQ(j["root"]["class"], "DailyChestData");
+    const auto& member = j["root"]["members"][0];
+    EXPECT_EQ(member["name"], "lastDateTime");
+    EXPECT_EQ(member["type"], "DateTime");
+    EXPECT_EQ(member["value"]["kind"], "Local");
+    EXPECT_EQ(member["value"]["iso"], "2025-03-05T05:06:07.0000000");
+    EXPECT_EQ(member["value"]["ticks"], DateTime::FromParts(2025, 3, 5, 5, 6, 7).ticks);
+
+    ASSERT_EQ(Run({"dump", Path("LevelsData.dat")}), 0) << err.str();
+    const auto levels = nlohmann::json::parse(out.str())["root"];
+    const auto& items = levels["members"][0]["value"];
+    EXPECT_EQ(items["length"], 64);
+    EXPECT_EQ(items["elements"][1]["members"][0]["value"], 2);
+    EXPECT_TRUE(items["elements"][63].is_null());
+}
+
+TEST_F(SaveTool, DumpsTheDataFolderWithItsKeys) {
+    DataManager::GetInstance().SetGoldStorage(77);
+    ASSERT_EQ(Run({"dump", "--data-dir", dir}), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["files"].size(), 5u);
+    EXPECT_EQ(j["files"]["PowersData.dat"]["root"]["members"][0]["value"], 400);
+    EXPECT_EQ(j["prefs"]["GOLD_STORAGE_TAG"], 77);
+    EXPECT_TRUE(j["prefs"]["MUSIC_STATR_TAG"].is_null());
+}
+
+TEST_F(SaveTool, UnreadableInputIsNamedAndFails) {
+    DataManager::GetInstance();
+    Put("BowsData.dat", {0, 1, 0, 0, 0});
+    EXPECT_EQ(Run({"dump", Path("BowsData.dat")}), 1);
+    EXPECT_NE(err.str().find("BowsData.dat: at byte 5: truncated"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+
+    EXPECT_EQ(Run({"dump", "--data-dir", dir}), 1);
+    EXPECT_NE(err.str().find("BowsData.dat"), std::string::npos) << err.str();
+    EXPECT_TRUE(nlohmann::json::parse(out.str())["files"]["BowsData.dat"].contains("error"));
+
+    EXPECT_EQ(Run({"dump", Path("nothing.dat")}), 1);
+    EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"dump"}), 2);
+    EXPECT_EQ(Run({"load", "x"}), 2);
+}
