@@ -66,6 +66,9 @@ struct PlatformCase {
     RuntimePlatform platform;
     bool initialised;
 };
+std::ostream& operator<<(std::ostream& os, const PlatformCase& c) {
+    return os << "platform " << int(c.platform);
+}
 class AdsPlatformTest : public AdsManagerTest, public ::testing::WithParamInterface<PlatformCase> {};
 
 TEST_P(AdsPlatformTest, TheServiceIsInitialisedOnlyOnAPhonePlatform) {

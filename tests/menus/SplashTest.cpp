@@ -53,6 +53,9 @@ struct SplashTiming {
     float dt;
     int framesToReachTwo;
 };
+std::ostream& operator<<(std::ostream& os, const SplashTiming& c) {
+    return os << "frames of " << c.dt << " s";
+}
 class SplashTimingTest : public SplashTest, public ::testing::WithParamInterface<SplashTiming> {};
 
 TEST_P(SplashTimingTest, HomeLoadStartsOnTheFrameAfterTheSummedTimesReachTwoSeconds) {
