@@ -109,8 +109,8 @@ Hud BuildHud(Transform* canvas) {
 
 // A goal line of the start panel: an icon and a sentence around "VALUE".
 Text* GoalLine(Transform* card, const std::string& name, const std::string& icon, const std::string& text, float y) {
-    Icon(card, name + "Icon", icon, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {-330.f, y}, {64.f, 64.f}}, Palette::gold);
-    return Label(card, name, text, TypeScale::body, Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-270.f, y}, {640.f, 70.f}},
+    Icon(card, name + "Icon", icon, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {-265.f, y}, {64.f, 64.f}}, Palette::gold);
+    return Label(card, name, text, TypeScale::body, Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-205.f, y}, {620.f, 70.f}},
                  Palette::text, false, TextAnchor::MiddleLeft);
 }
 
@@ -132,16 +132,16 @@ void BuildStartPanel(Transform* canvas, GameController* game, int levelNumber) {
 }
 
 void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButton) {
-    Modal pause = MakeModal(canvas, "PausePanel", {720.f, 620.f}, "Paused", Palette::secondary);
+    Modal pause = MakeModal(canvas, "PausePanel", {720.f, 580.f}, "Paused", Palette::secondary);
     const Vector2 size{460.f, 108.f};
-    Button* resume = TextButton(pause.card, "ResumeButton", "Resume", Palette::primary, Centered({0.f, 120.f}, size),
+    Button* resume = TextButton(pause.card, "ResumeButton", "Resume", Palette::primary, Centered({0.f, 100.f}, size),
                                 "icon_play");
     resume->onClick.AddListener(game, &GameController::ResumeGame);
     HideOnClick(resume, pause.root);
-    Button* restart = TextButton(pause.card, "RestartButton", "Restart", Palette::warm, Centered({0.f, -15.f}, size),
+    Button* restart = TextButton(pause.card, "RestartButton", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
                                  "icon_restart");
     restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(pause.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -150.f}, size),
+    Button* home = TextButton(pause.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
                               "icon_home");
     home->onClick.AddListener(game, &GameController::GoHome);
     pauseButton->onClick.AddListener(game, &GameController::PauseGame);
@@ -149,7 +149,7 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
 }
 
 void BuildGameOverPanel(Transform* canvas, GameController* game) {
-    Modal over = MakeModal(canvas, "GameOverPanel", {760.f, 580.f}, "Game over", Palette::danger);
+    Modal over = MakeModal(canvas, "GameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
     Label(over.card, "Message", "The targets win this round.", TypeScale::body, Centered({0.f, 120.f}, {680.f, 60.f}),
           Palette::mutedText);
     const Vector2 size{460.f, 108.f};
@@ -200,7 +200,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
     Icon(done.card, "Coin", "coin", Centered({-280.f, -65.f}, {76.f, 76.f}));
     stats->goldText = Label(done.card, "GoldValue", "0", TypeScale::title, Place{{0.5f, 0.5f}, {0.f, 0.5f},
                             {-230.f, -65.f}, {260.f, 100.f}}, Palette::gold, true, TextAnchor::MiddleLeft);
-    Label(done.card, "BonusCaption", "Time bonus", TypeScale::caption, Centered({190.f, 5.f}, {300.f, 44.f}),
+    Label(done.card, "BonusCaption", "Bonus", TypeScale::caption, Centered({190.f, 5.f}, {300.f, 44.f}),
           Palette::mutedText);
     stats->goldBonusText = Label(done.card, "BonusValue", "+0", TypeScale::title, Centered({190.f, -65.f}, {300.f, 100.f}),
                                  Palette::primary, true);

@@ -38,11 +38,14 @@ std::shared_ptr<const Sprite> ButtonFace(Vector2 size, float radius, Color fill)
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
         " " + h + "\">" + "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" rx=\"" + r + "\" fill=\"" +
         HexOf(Darker(fill, 0.7f)) + "\"/>" + "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" +
-        Num(size.y - 8.f) + "\" rx=\"" + r + "\" fill=\"" + HexOf(fill) + "\"/>" +
-        "<rect x=\"" + Num(radius * 0.6f) + "\" y=\"5\" width=\"" + Num(size.x - radius * 1.2f) +
-        "\" height=\"" + Num(size.y * 0.3f) + "\" rx=\"" + Num(size.y * 0.15f) +
-        "\" fill=\"#FFFFFF\" fill-opacity=\"0.16\"/></svg>";
-    return Sprite::FromSvg(key, svg);
+        Num(size.y - 8.f) + "\" rx=\"" + r + "\" fill=\"" + HexOf(fill) + "\"/>";
+    // A soft sheen on the upper half of wide buttons; round ones stay plain.
+    const std::string sheen = size.x > size.y * 1.5f
+        ? "<rect x=\"" + Num(radius * 0.6f) + "\" y=\"6\" width=\"" + Num(size.x - radius * 1.2f) +
+              "\" height=\"" + Num(size.y * 0.32f) + "\" rx=\"" + Num(size.y * 0.16f) +
+              "\" fill=\"#FFFFFF\" fill-opacity=\"0.14\"/>"
+        : std::string();
+    return Sprite::FromSvg(key, svg + sheen + "</svg>");
 }
 
 }  // namespace
@@ -194,11 +197,14 @@ Modal MakeModal(Transform* canvas, const std::string& name, Vector2 cardSize, co
     Image* card = Panel(modal.root->transform(), "Card", Centered({0.f, 0.f}, cardSize), Palette::card, 40.f,
                         Palette::cardEdge, 4.f);
     modal.card = card->transform();
-    // A coloured band behind the title names the kind of card at a glance.
-    Panel(modal.card, "TitleBand", Place{{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {cardSize.x * 0.62f, 112.f}}, accent,
-          56.f, Darker(accent, 0.6f), 4.f);
+    // A coloured band behind the title names the kind of card at a glance; it
+    // grows with the title (bold glyphs are about 0.64 em wide on average).
+    const float titleWidth = float(title.size()) * float(TypeScale::heading) * 0.64f;
+    const float band = std::fmin(std::fmax(cardSize.x * 0.62f, titleWidth + 110.f), cardSize.x - 40.f);
+    Panel(modal.card, "TitleBand", Place{{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {band, 112.f}}, accent, 56.f,
+          Darker(accent, 0.6f), 4.f);
     modal.title = Label(modal.card, "Title", title, TypeScale::heading,
-                        Place{{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 2.f}, {cardSize.x * 0.6f, 100.f}}, Palette::text, true);
+                        Place{{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 2.f}, {band - 40.f, 100.f}}, Palette::text, true);
     modal.title->outlineColor = Darker(accent, 0.5f);
     modal.title->outlineWidth = 2.f;
     modal.root->SetActive(false);
