@@ -23,8 +23,10 @@ namespace {
 
 // Level01 played from a replay of four drags (full pull, aimed at the top of
 // the target's swing, released as the board turns there) on a fresh save;
-// the last drag comes after the level is won.
-class Level01Replay : public ::testing::Test {
+// the last drag comes after the level is won. One file is written by hand,
+// the other was recorded from a real window under Xvfb driven by xdotool
+// (tests/e2e/record-level01-window.sh); the window showed the same result.
+class Level01Replay : public ::testing::TestWithParam<const char*> {
 protected:
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "archery-e2e-level01";
     std::unique_ptr<Engine> engine;
@@ -42,8 +44,7 @@ protected:
         EnsurePersistentObjects();
         std::vector<ReplayEvent> events;
         std::string error;
-        ASSERT_TRUE(ReplayFile::Load(std::string(ARCHERY_FIXTURES) + "/replays/level01_centre_hits.jsonl",
-                                     &events, &error))
+        ASSERT_TRUE(ReplayFile::Load(std::string(ARCHERY_FIXTURES) + "/replays/" + GetParam(), &events, &error))
             << error;
         player = std::make_unique<ReplayPlayer>(std::move(events));
     }
@@ -75,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
+TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     RunUntil(3.1f);
     ASSERT_TRUE(GameController::IsPlaying());
     ASSERT_NE(target(), nullptr);
@@ -123,5 +124,8 @@ TEST_F(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.back(), gold);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, Level01Replay,
+                         ::testing::Values("level01_centre_hits.jsonl", "level01_window_recording.jsonl"));
 
 }  // namespace
