@@ -20,8 +20,10 @@ void SetAlpha(const Ref<Image>& image, Color base, float alpha) {
 void FadeEffect::Start() { StartCoroutine(FadeOut()); }
 
 Routine FadeEffect::FadeOut() {
-    // Handles, not `this`: the routine may run on another behaviour.
-    const Ref<Image> image = fadeImage;
+    // Handles, not `this`: the routine may run on another behaviour. They are
+    // made from pointers, not copied: a Ref copy reads a thread-local, which
+    // g++ 12 miscompiles inside coroutines under the sanitizers.
+    const Ref<Image> image(fadeImage.get());
     float alpha = 1.f;
     const Color color = image ? image->color : Color::black();
     while (alpha > 0.f) {
@@ -32,8 +34,8 @@ Routine FadeEffect::FadeOut() {
 }
 
 Routine FadeEffect::FadeInAsync(std::string levelName) {
-    const Ref<Image> image = fadeImage;
-    const Ref<Slider> bar = loadingBar;
+    const Ref<Image> image(fadeImage.get());  // see FadeOut
+    const Ref<Slider> bar(loadingBar.get());
     const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(levelName);
     // An unknown scene, or a load already under way: the engine has logged it,
     // and darkening would only leave this scene covered for good.
