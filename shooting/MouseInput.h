@@ -74,10 +74,10 @@ public:
     void Disable() { asset_->Disable(); }
     /// Destroys the loaded description.
     void Dispose();
-    /// Optional binding filter (kept for completeness; the service ignores it).
-    std::optional<std::string> bindingMask;
-    /// Optional device filter (kept for completeness; the service ignores it).
-    std::optional<std::vector<PointerDevice>> devices;
+    /// The description's optional binding filter, read and written.
+    std::optional<std::string>& bindingMask() { return asset_->bindingMask; }
+    /// The description's optional list of heard devices, read and written.
+    std::optional<std::vector<PointerDevice>>& devices() { return asset_->devices; }
     /// The description's control schemes.
     const std::vector<std::string>& controlSchemes() const { return asset_->controlSchemes; }
     /// Whether the description holds `action`.
