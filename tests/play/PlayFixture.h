@@ -1,7 +1,7 @@
 #pragma once
 // A minimal level scene for the level-game tests: the level's parameters,
 // the game controller with its texts and panels, and the game master with
-// one bow (arrow bonus 5) and no bow view, in a fresh data folder.
+// the equipped bow (arrow bonus 5) and no bow view, in a fresh data folder.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,9 @@ private:
         BowData bow;
         bow.bowID = 1;
         bow.bowPower.arrowBonus = 5;
+        gm->bows.push_back(bow);
+        // A second entry with the same id must never be picked: the first one wins.
+        bow.bowPower.arrowBonus = 99;
         gm->bows.push_back(bow);
     }
 
