@@ -319,7 +319,7 @@ void EngineAccess::MarkDestroyed(GameObject* go) {
 // --- copies -------------------------------------------------------------------
 
 namespace {
-thread_local std::vector<ObjectId*>* notedRefs = nullptr;
+std::vector<ObjectId*>* notedRefs = nullptr;
 void NoteRef(ObjectId* id) { notedRefs->push_back(id); }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace detail {
-thread_local void (*noteRefCopy)(ObjectId*) = nullptr;
+void (*noteRefCopy)(ObjectId*) = nullptr;
 }
 
 namespace {

@@ -36,7 +36,7 @@ private:
 namespace detail {
 // While a template is being copied, every Ref copied is noted so that the copy
 // can point it at the copy's own parts (see Instantiate).
-extern thread_local void (*noteRefCopy)(ObjectId*);
+extern void (*noteRefCopy)(ObjectId*);
 }  // namespace detail
 
 template <class T>

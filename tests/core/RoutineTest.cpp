@@ -22,6 +22,12 @@ public:
         co_await NextFrame{};
         steps.push_back("outer end");
     }
+    Ref<GameObject> self;
+    Routine HoldARef() {
+        Ref<GameObject> copy = self;  // a Ref copied inside a routine's frame
+        co_await NextFrame{};
+        steps.push_back(copy ? "alive" : "gone");
+    }
     Routine DeactivateSelf() {
         steps.push_back("before");
         gameObject()->SetActive(false);
@@ -102,4 +108,11 @@ TEST_F(Routines, AreDroppedWhenStartedOnAnInactiveObject) {
     s->gameObject()->SetActive(false);
     EXPECT_FALSE(s->StartCoroutine(s->EveryFrame(1)));
     EXPECT_TRUE(s->steps.empty());
+}
+
+TEST_F(Routines, MayCopyRefsInTheirFrame) {
+    s->self = s->gameObject();
+    s->StartCoroutine(s->HoldARef());
+    Frames(1);
+    EXPECT_EQ(s->steps, (std::vector<std::string>{"alive"}));
 }
