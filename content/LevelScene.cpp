@@ -97,6 +97,9 @@ Hud BuildHud(Transform* canvas) {
     const float button = 96.f;
     hud.pause = IconButton(canvas, "PauseButton", "icon_pause", Palette::secondary,
                            Place{topRight, topRight, {-kMargin, -kMargin + 4.f}, {button, button}});
+    // Hidden until play begins (the game controller shows it then): resuming
+    // from a pause taken during the countdown would start play under the start panel.
+    hud.pause->gameObject()->SetActive(false);
     hud.settings = IconButton(canvas, "SettingsButton", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
