@@ -64,9 +64,11 @@ std::shared_ptr<const AnimatorController> WarningPulse() {
     };
     curve(AnimProperty::ScaleX, 1.f, 1.14f);
     curve(AnimProperty::ScaleY, 1.f, 1.14f);
-    curve(AnimProperty::ColorR, alarm.r, calm.r + (alarm.r - calm.r) * 0.35f);
-    curve(AnimProperty::ColorG, alarm.g, calm.g + (alarm.g - calm.g) * 0.35f);
-    curve(AnimProperty::ColorB, alarm.b, calm.b + (alarm.b - calm.b) * 0.35f);
+    // Each pulse starts and ends at rest, so the pill is back to its calm look
+    // when the warning is switched off on a whole second.
+    curve(AnimProperty::ColorR, calm.r, alarm.r);
+    curve(AnimProperty::ColorG, calm.g, alarm.g);
+    curve(AnimProperty::ColorB, calm.b, alarm.b);
     auto controller = std::make_shared<AnimatorController>();
     controller->states.push_back({"Pulse", clip, {}});
     return controller;
