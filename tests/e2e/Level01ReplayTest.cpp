@@ -18,6 +18,7 @@
 #include "play/FinishStats.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
+#include "play/Summary.h"
 
 namespace {
 
@@ -119,6 +120,12 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     EXPECT_EQ(levels[0].levelStars, stars);
     EXPECT_TRUE(levels[1].levelUnlocked);
     EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), gold);
+
+    // The headless summary line reports the same.
+    const nlohmann::json summary = LevelSummary();
+    EXPECT_EQ(summary.value("goldEarned", -1), gold);
+    EXPECT_EQ(summary.value("centerShoot", -1), 3);
+    EXPECT_EQ(summary.value("arrowsLeft", -1), budget - 3);
 
     ASSERT_GT(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
