@@ -22,7 +22,7 @@
 
 namespace {
 
-// Level01 played from a replay of four drags (full pull, aimed at the top of
+// Level01 played from a replay of four drags (full pull, aimed at the bottom of
 // the target's swing, released as the board turns there) on a fresh save;
 // the last drag comes after the level is won. One file is written by hand,
 // the other was recorded from a real window under Xvfb driven by xdotool
