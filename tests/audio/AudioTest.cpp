@@ -13,6 +13,7 @@
 #include "core/Audio.h"
 #include "core/Engine.h"
 #include "core/Scene.h"
+#include "tests/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -116,7 +117,7 @@ TEST_F(AudioTest, ADisabledSourceIsSilentAndDisablingStopsIt) {
 }
 
 TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
-    const fs::path root = fs::temp_directory_path() / "archery-audio-test";
+    const fs::path root = MakeTempDir("archery-audio-test");
     fs::create_directories(root / "sounds");
     WriteWav(root / "sounds" / "beep.wav", 0.75f);
     std::ofstream(root / "sounds" / "junk.wav") << "not a sound";

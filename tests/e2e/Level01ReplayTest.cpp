@@ -19,6 +19,7 @@
 #include "play/GameController.h"
 #include "play/LevelController.h"
 #include "play/Summary.h"
+#include "tests/TempDir.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace {
 // (tests/e2e/record-level01-window.sh); the window showed the same result.
 class Level01Replay : public ::testing::TestWithParam<const char*> {
 protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "archery-e2e-level01";
+    std::filesystem::path dataDir = MakeTempDir("archery-e2e-level01");
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ReplayPlayer> player;
 

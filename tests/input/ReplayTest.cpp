@@ -9,6 +9,7 @@
 
 #include "core/Application.h"
 #include "core/headless/Replay.h"
+#include "tests/TempDir.h"
 
 TEST(Replay, ParsesEventsAndSkipsBlankLines) {
     std::vector<ReplayEvent> events;
@@ -72,7 +73,7 @@ TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
 }
 
 TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
-    const std::string path = (std::filesystem::temp_directory_path() / "archery-replay-test.jsonl").string();
+    const std::string path = (MakeTempDir("archery-replay-test") / "replay.jsonl").string();
     ReplayRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(path, &error)) << error;

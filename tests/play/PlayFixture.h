@@ -21,6 +21,7 @@
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
 #include "shooting/BowController.h"
+#include "tests/TempDir.h"
 
 struct LevelParams {
     int timeLimit = 30;
@@ -36,8 +37,7 @@ protected:
     static constexpr float kDt = 1.f / 64.f;
 
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("archery-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir_ = MakeTempDir("archery-play");
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         Application::SetPersistentDataPath(dataDir_.string());

@@ -25,6 +25,7 @@
 #include "play/LevelController.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
+#include "tests/TempDir.h"
 
 class LevelFixture : public ::testing::Test {
 protected:
@@ -34,8 +35,7 @@ protected:
     std::function<void()> extra;  // more objects for the scene, set before LoadLevel
 
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("archery-shooting-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir_ = MakeTempDir("archery-shooting");
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         Application::SetPersistentDataPath(dataDir_.string());
