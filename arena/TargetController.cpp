@@ -1,5 +1,6 @@
 #include "arena/TargetController.h"
 
+#include "arena/PowerFollow.h"
 #include "audio/AudioManager.h"
 #include "core/GameTags.h"
 #include "core/Physics2D.h"
@@ -16,20 +17,10 @@ int TargetController::RingGold(float y) {
     return 0;
 }
 
-void TargetController::Start() {
-    Transform* parent = transform()->parent();
-    animator = parent ? parent->gameObject()->GetComponent<Animator>() : nullptr;
-}
+void TargetController::Start() { animator = ParentAnimator(*this); }
 
 void TargetController::Update() {
-    if (inSlowMotion != lastSlowStatus) {
-        if (animator) animator->speed = inSlowMotion ? 0.5f : 1.f;
-        lastSlowStatus = inSlowMotion;
-    }
-    if (inFreeze != lastFreezStatus) {
-        if (animator) animator->speed = inFreeze ? 0.f : 1.f;
-        lastFreezStatus = inFreeze;
-    }
+    FollowSpeedFlags(animator.get(), inSlowMotion, lastSlowStatus, inFreeze, lastFreezStatus);
     if (inShield != lastShieldStatus) {
         for (const Ref<GameObject>& shield : targetShileds)
             if (shield) shield->SetActive(inShield);
