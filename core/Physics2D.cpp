@@ -1,25 +1,15 @@
 #include "core/Physics2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/PhysicsBox2D.h"
 #include "core/PhysicsWorld.h"
 
+using namespace physics_detail;
+
 namespace {
-b2Body* AsBody(void* p) { return static_cast<b2Body*>(p); }
-
-b2BodyType ToBox2D(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-    }
-    return b2_staticBody;
-}
-
 // Box2D rejects a density of zero or less; editor data may hold one.
 constexpr float kMinMass = 1e-4f;
 }  // namespace

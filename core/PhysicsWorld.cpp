@@ -1,7 +1,5 @@
 #include "core/PhysicsWorld.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -9,21 +7,12 @@
 #include <set>
 #include <utility>
 
+#include "core/PhysicsBox2D.h"
 #include "core/PhysicsTriggers.h"
 
+using namespace physics_detail;
+
 namespace {
-b2Body* AsBody(void* p) { return static_cast<b2Body*>(p); }
-b2Fixture* AsFixture(void* p) { return static_cast<b2Fixture*>(p); }
-
-b2BodyType ToBox2D(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-    }
-    return b2_staticBody;
-}
-
 // A box scaled to nothing (an animation shrinking an object) would have no
 // area, which Box2D's mass computation asserts on.
 constexpr float kMinHalfExtent = 0.001f;
