@@ -91,12 +91,8 @@ std::optional<std::vector<uint8_t>> Files::ReadAtMost(const std::string& path, s
     }
     std::vector<uint8_t> bytes(size_t(st.st_size));
     size_t got = 0;
-    // The size may change while reading; read what is there, up to the limit.
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() >= maxBytes) break;
-            bytes.resize(std::min(maxBytes, bytes.size() + 4096));
-        }
+    // Writers replace files by renaming, so the open file keeps its size.
+    while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -1,6 +1,9 @@
 #include "data/NrbfDecoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <climits>
 #include <unordered_map>
 #include <utility>
 
@@ -15,7 +18,12 @@ struct Failure {
 // Decodes one message; every failure throws a Failure caught by Decode.
 class Parser {
 public:
-    Parser(std::span<const uint8_t> bytes, Graph& graph) : data_(bytes.data()), size_(bytes.size()), g_(graph) {}
+    Parser(std::span<const uint8_t> bytes, Graph& graph) : data_(bytes.data()), size_(bytes.size()), g_(graph) {
+        // Each object record takes at least nine bytes; a guess that saves regrowing.
+        g_.nodes.reserve(std::min<size_t>(size_ / 16, 4096));
+        g_.index.reserve(g_.nodes.capacity());
+        g_.values.reserve(std::min<size_t>(size_ / 4, 16384));
+    }
 
     void Run() {
         ReadHeader();
@@ -31,17 +39,24 @@ public:
             ReadObject(RecordType(type), at, 0);
         }
         g_.endOffset = pos_;
+        IndexObjects();
         if (!g_.Find(g_.rootId)) Fail(pos_, "the root object " + std::to_string(g_.rootId) + " is missing");
         CheckReferences();
-        CheckDepth();
     }
 
 private:
     // --- bytes -----------------------------------------------------------
-    [[noreturn]] void Fail(size_t at, std::string message) const { throw Failure{std::move(message), at}; }
+    // Failures are rare: kept out of line so the reading paths stay small.
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(size_t at, std::string message) const {
+        throw Failure{std::move(message), at};
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void Truncated(size_t n) const {
+        Fail(pos_, "truncated: " + std::to_string(n) + " more bytes needed");
+    }
     size_t Remaining() const { return size_ - pos_; }
     void Need(size_t n) const {
-        if (n > Remaining()) Fail(pos_, "truncated: " + std::to_string(n) + " more bytes needed");
+        if (n > Remaining()) [[unlikely]]
+            Truncated(n);
     }
     uint8_t U8() {
         Need(1);
@@ -54,7 +69,19 @@ private:
         pos_ += n;
         return v;
     }
-    int32_t I32() { return int32_t(uint32_t(Little(4))); }
+    template <size_t n>
+    [[gnu::always_inline]] uint64_t Fixed() {
+        Need(n);
+        uint64_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data_ + pos_, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) v |= uint64_t(data_[pos_ + i]) << (8 * i);
+        }
+        pos_ += n;
+        return v;
+    }
+    int32_t I32() { return int32_t(uint32_t(Fixed<4>())); }
 
     // A string's length is 7 bits per byte, at most five bytes, below 2^31.
     std::string LengthPrefixed() {
@@ -151,19 +178,23 @@ private:
         }
     }
 
-    Value Primitive(PrimitiveType t) {
+    [[gnu::always_inline]] Value Primitive(PrimitiveType t) {
         Value v;
         v.kind = Value::Kind::Primitive;
         v.primitive = t;
-        if (const size_t n = FixedSize(t)) {
-            v.bits = Little(n);
-        } else if (t == PrimitiveType::Decimal) {
-            v.text = AddText(LengthPrefixed());
-        } else {
-            v.text = AddText(Utf8Char());
+        switch (FixedSize(t)) {
+            case 1: v.bits = Fixed<1>(); return v;
+            case 2: v.bits = Fixed<2>(); return v;
+            case 4: v.bits = Fixed<4>(); return v;
+            case 8: v.bits = Fixed<8>(); return v;
+            default: break;
         }
+        v.bits = TextPrimitive(t);
         return v;
     }
+
+    // Decimal and Char: their text is kept aside.
+    uint64_t TextPrimitive(PrimitiveType t) { return AddText(t == PrimitiveType::Decimal ? LengthPrefixed() : Utf8Char()); }
 
     std::string Utf8Char() {
         const size_t at = pos_;
@@ -208,11 +239,18 @@ private:
     }
 
     // --- objects ------------------------------------------------------------
-    uint32_t AddNode(Node node, size_t at) {
-        const auto [it, added] = g_.index.emplace(node.id, uint32_t(g_.nodes.size()));
-        if (!added) Fail(at, "object id " + std::to_string(node.id) + " used twice");
-        g_.nodes.push_back(std::move(node));
-        return it->second;
+    uint32_t AddNode(const Node& node) {
+        const uint32_t at = uint32_t(g_.nodes.size());
+        g_.nodes.push_back(node);
+        g_.index.emplace_back(node.id, at);
+        return at;
+    }
+
+    // Room for `count` values; nested records append behind it meanwhile.
+    uint32_t TakeValues(size_t count) {
+        const size_t first = g_.values.size();
+        g_.values.resize(first + count);
+        return uint32_t(first);
     }
 
     int32_t ReadObject(RecordType type, size_t at, int nesting) {
@@ -227,10 +265,9 @@ private:
                 Node node;
                 node.kind = NodeKind::String;
                 node.id = I32();
-                node.text = LengthPrefixed();
-                const int32_t id = node.id;
-                AddNode(std::move(node), at);
-                return id;
+                node.info = AddText(LengthPrefixed());
+                AddNode(node);
+                return node.id;
             }
             case RecordType::BinaryArray: return ReadBinaryArray(at, nesting);
             default: return ReadSingleArray(type, at, nesting);
@@ -260,39 +297,54 @@ private:
             info.libraryId = I32();
             CheckLibrary(info.libraryId, libAt);
         }
+        allPrimitive_.push_back(info.hasTypes && std::all_of(info.members.begin(), info.members.end(), [](const MemberInfo& m) {
+            return m.type.binaryType == BinaryType::Primitive;
+        }));
         g_.classes.push_back(std::move(info));
-        node.classIndex = uint32_t(g_.classes.size() - 1);
-        metadata_[node.id] = node.classIndex;
-        return ReadMembers(std::move(node), at, nesting);
+        node.info = uint32_t(g_.classes.size() - 1);
+        metadata_[node.id] = node.info;
+        lastMetadata_ = {node.id, node.info};
+        return ReadMembers(node, at, nesting);
     }
 
     int32_t ReadClassWithId(size_t at, int nesting) {
         Node node;
         node.id = I32();
         const int32_t metadataId = I32();
-        const auto it = metadata_.find(metadataId);
-        if (it == metadata_.end()) Fail(at, "class record refers to unknown metadata id " + std::to_string(metadataId));
-        node.classIndex = it->second;
-        return ReadMembers(std::move(node), at, nesting);
+        // Records of one class usually come in a row: try the last one first.
+        if (lastMetadata_.first != metadataId || lastMetadata_.second == UINT32_MAX) {
+            const auto it = metadata_.find(metadataId);
+            if (it == metadata_.end())
+                Fail(at, "class record refers to unknown metadata id " + std::to_string(metadataId));
+            lastMetadata_ = *it;
+        }
+        node.info = lastMetadata_.second;
+        return ReadMembers(node, at, nesting);
     }
 
     int32_t ReadMembers(Node node, size_t at, int nesting) {
-        const int32_t id = node.id;
-        // The slot is taken first so that a nested record reusing the id is caught.
-        const uint32_t classIndex = node.classIndex;
-        const uint32_t slot = AddNode(std::move(node), at);
-        const size_t count = g_.classes[classIndex].members.size();
-        std::vector<Value> values;
-        values.reserve(std::min(count, Remaining()));
-        for (size_t i = 0; i < count; ++i) {
-            // Copy what is needed: nested records may grow g_.classes.
-            const ClassInfo& info = g_.classes[classIndex];
-            const bool primitive = info.hasTypes && info.members[i].type.binaryType == BinaryType::Primitive;
-            const PrimitiveType p = info.members[i].type.primitive;
-            values.push_back(primitive ? Primitive(p) : ReadValue(nesting, nullptr));
+        const size_t count = g_.classes[node.info].members.size();
+        // Every value takes at least one byte, so a shared description cannot
+        // make many records allocate more than the bytes hold.
+        if (count > Remaining()) Fail(at, "members exceed the remaining bytes");
+        node.valueCount = uint32_t(count);
+        if (allPrimitive_[node.info]) {
+            // Nothing can nest inside: the values go straight behind the others.
+            node.firstValue = uint32_t(g_.values.size());
+            AddNode(node);
+            for (const MemberInfo& m : g_.classes[node.info].members) g_.values.push_back(Primitive(m.type.primitive));
+            return node.id;
         }
-        g_.nodes[slot].values = std::move(values);
-        return id;
+        node.firstValue = TakeValues(count);
+        AddNode(node);
+        for (size_t i = 0; i < count; ++i) {
+            // Looked up each time: nested records may grow g_.classes.
+            const MemberInfo& m = g_.classes[node.info].members[i];
+            const bool primitive = g_.classes[node.info].hasTypes && m.type.binaryType == BinaryType::Primitive;
+            const Value v = primitive ? Primitive(m.type.primitive) : ReadValue(nesting, nullptr);
+            g_.values[node.firstValue + i] = v;
+        }
+        return node.id;
     }
 
     // A value standing as its own record. Null runs are allowed only where
@@ -339,10 +391,13 @@ private:
                             node.arrayType == BinaryArrayType::JaggedOffset ||
                             node.arrayType == BinaryArrayType::RectangularOffset;
         if (offset) node.lowerBound = I32();
-        node.elementType = ExtraTypeInfo(ReadBinaryType());
-        if (node.elementType.binaryType == BinaryType::Primitive)
-            return ReadPrimitiveElements(std::move(node), length, node.elementType.primitive, at);
-        return ReadRecordElements(std::move(node), length, at, nesting);
+        const TypeInfo element = ExtraTypeInfo(ReadBinaryType());
+        const bool primitive = element.binaryType == BinaryType::Primitive;
+        const PrimitiveType p = element.primitive;
+        g_.elementTypes.push_back(element);
+        node.info = uint32_t(g_.elementTypes.size() - 1);
+        if (primitive) return ReadPrimitiveElements(node, length, p, at);
+        return ReadRecordElements(node, length, at, nesting);
     }
 
     int32_t ReadSingleArray(RecordType type, size_t at, int nesting) {
@@ -351,13 +406,17 @@ private:
         node.arrayRecord = type;
         node.id = I32();
         const int32_t length = Count("array length");
+        TypeInfo element;
         if (type == RecordType::ArraySinglePrimitive) {
-            const PrimitiveType p = ValuePrimitive();
-            node.elementType = {BinaryType::Primitive, p, {}, 0};
-            return ReadPrimitiveElements(std::move(node), length, p, at);
+            element.binaryType = BinaryType::Primitive;
+            element.primitive = ValuePrimitive();
+        } else {
+            element.binaryType = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
         }
-        node.elementType.binaryType = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
-        return ReadRecordElements(std::move(node), length, at, nesting);
+        g_.elementTypes.push_back(element);
+        node.info = uint32_t(g_.elementTypes.size() - 1);
+        if (type == RecordType::ArraySinglePrimitive) return ReadPrimitiveElements(node, length, element.primitive, at);
+        return ReadRecordElements(node, length, at, nesting);
     }
 
     void ChargeElements(int32_t length, size_t at) {
@@ -369,66 +428,93 @@ private:
         const size_t each = std::max<size_t>(FixedSize(p), 1);
         if (size_t(length) > Remaining() / each) Fail(at, "array length exceeds the remaining bytes");
         ChargeElements(length, at);
-        node.values.reserve(size_t(length));
-        for (int32_t i = 0; i < length; ++i) node.values.push_back(Primitive(p));
-        const int32_t id = node.id;
-        AddNode(std::move(node), at);
-        return id;
+        node.firstValue = TakeValues(size_t(length));
+        node.valueCount = uint32_t(length);
+        for (uint32_t i = 0; i < node.valueCount; ++i) {
+            const Value v = Primitive(p);
+            g_.values[node.firstValue + i] = v;
+        }
+        AddNode(node);
+        return node.id;
     }
 
+    // Null runs let a few bytes stand for many elements; the element budget bounds them.
     int32_t ReadRecordElements(Node node, int32_t length, size_t at, int nesting) {
         ChargeElements(length, at);
-        const int32_t id = node.id;
-        const uint32_t slot = AddNode(std::move(node), at);
-        std::vector<Value> values;
-        values.reserve(std::min(size_t(length), Remaining()));
-        while (values.size() < size_t(length)) {
+        node.firstValue = TakeValues(size_t(length));
+        node.valueCount = uint32_t(length);
+        AddNode(node);
+        uint32_t filled = 0;
+        while (filled < node.valueCount) {
             const size_t elementAt = pos_;
             int32_t run = -1;
-            Value v = ReadValue(nesting, &run);
+            const Value v = ReadValue(nesting, &run);
             if (run < 0) {
-                values.push_back(v);
+                g_.values[node.firstValue + filled++] = v;
                 continue;
             }
-            if (run == 0 || size_t(run) > size_t(length) - values.size())
+            if (run == 0 || uint32_t(run) > node.valueCount - filled)
                 Fail(elementAt, "a run of " + std::to_string(run) + " nulls does not fit the array");
-            values.resize(values.size() + size_t(run));
+            filled += uint32_t(run);  // the taken values are null already
         }
-        g_.nodes[slot].values = std::move(values);
-        return id;
+        return node.id;
     }
 
     // --- whole-graph checks -------------------------------------------------
-    void CheckReferences() const {
-        for (const Node& node : g_.nodes)
-            for (const Value& v : node.values)
-                if (v.kind == Value::Kind::Object && !g_.Find(v.objectId))
-                    Fail(g_.endOffset, "object " + std::to_string(node.id) + " refers to missing object " +
-                                           std::to_string(v.objectId));
+    void IndexObjects() {
+        // Writers hand out ids in the order they write, so this is often sorted already.
+        if (!std::is_sorted(g_.index.begin(), g_.index.end())) std::sort(g_.index.begin(), g_.index.end());
+        for (size_t i = 1; i < g_.index.size(); ++i)
+            if (g_.index[i].first == g_.index[i - 1].first)
+                Fail(g_.endOffset, "object id " + std::to_string(g_.index[i].first) + " used twice");
+        if (g_.index.empty()) return;
+        const int64_t low = g_.index.front().first;
+        const int64_t span = int64_t(g_.index.back().first) - low + 1;
+        if (span > int64_t(4 * g_.index.size() + 16)) return;
+        g_.denseBase = int32_t(low);
+        g_.dense.assign(size_t(span), UINT32_MAX);
+        for (const auto& [id, at] : g_.index) g_.dense[size_t(int64_t(id) - low)] = at;
     }
 
-    // Depth-first over references: a grey node met again closes a cycle.
-    // Heights (longest chain below a node) are kept, so every chain is
-    // bounded, whatever order the nodes are visited in.
-    void CheckDepth() {
-        colour_.assign(g_.nodes.size(), 0);
+    // Depth-first over references: every reference must name an object, and a
+    // node met again while still open closes a cycle. Heights (longest chain
+    // below a node) are kept, so every chain is bounded, whatever the order.
+    void CheckReferences() {
         height_.assign(g_.nodes.size(), 0);
         for (uint32_t i = 0; i < g_.nodes.size(); ++i)
-            if (colour_[i] == 0) Visit(i, 1);
+            if (height_[i] == 0 && !IsLeaf(g_.nodes[i])) Visit(i, 1);
+    }
+
+    // A node that cannot refer to anything: no need to walk it.
+    bool IsLeaf(const Node& node) const {
+        switch (node.kind) {
+            case NodeKind::String: return true;
+            case NodeKind::Class: return allPrimitive_[node.info];
+            case NodeKind::Array: return g_.elementTypes[node.info].binaryType == BinaryType::Primitive;
+        }
+        return false;
     }
 
     int Visit(uint32_t i, int depth) {
+        constexpr int open = -1;
         const int limit = NrbfDecoder::maxDepth;
         if (depth > limit) Fail(g_.endOffset, "references nest deeper than " + std::to_string(limit));
-        colour_[i] = 1;
+        height_[i] = open;
         int below = 0;
-        for (const Value& v : g_.nodes[i].values) {
+        for (const Value& v : g_.ValuesOf(g_.nodes[i])) {
             if (v.kind != Value::Kind::Object) continue;
-            const uint32_t j = g_.index.at(v.objectId);
-            if (colour_[j] == 1) Fail(g_.endOffset, "a cycle of references through object " + std::to_string(v.objectId));
-            below = std::max(below, colour_[j] == 2 ? height_[j] : Visit(j, depth + 1));
+            const Node* target = g_.Find(v.objectId);
+            if (!target)
+                Fail(g_.endOffset, "object " + std::to_string(g_.nodes[i].id) + " refers to missing object " +
+                                       std::to_string(v.objectId));
+            if (IsLeaf(*target)) {
+                below = std::max(below, 1);
+                continue;
+            }
+            const uint32_t j = uint32_t(target - g_.nodes.data());
+            if (height_[j] == open) Fail(g_.endOffset, "a cycle of references through object " + std::to_string(v.objectId));
+            below = std::max(below, height_[j] > 0 ? height_[j] : Visit(j, depth + 1));
         }
-        colour_[i] = 2;
         height_[i] = below + 1;
         if (height_[i] > limit) Fail(g_.endOffset, "references nest deeper than " + std::to_string(limit));
         return height_[i];
@@ -439,8 +525,9 @@ private:
     size_t pos_ = 0;
     Graph& g_;
     std::unordered_map<int32_t, uint32_t> metadata_;  // class record id to its ClassInfo
+    std::pair<int32_t, uint32_t> lastMetadata_{0, UINT32_MAX};
+    std::vector<bool> allPrimitive_;  // by class: every member is a primitive with its type given
     size_t elements_ = 0;
-    std::vector<uint8_t> colour_;
     std::vector<int> height_;
 };
 

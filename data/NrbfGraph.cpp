@@ -1,17 +1,27 @@
 #include "data/NrbfGraph.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace nrbf {
 
 const Node* Graph::Find(int32_t id) const {
-    const auto it = index.find(id);
-    return it == index.end() ? nullptr : &nodes[it->second];
+    if (!dense.empty()) {
+        const int64_t k = int64_t(id) - denseBase;
+        if (k < 0 || k >= int64_t(dense.size()) || dense[size_t(k)] == UINT32_MAX) return nullptr;
+        return &nodes[dense[size_t(k)]];
+    }
+    const auto it = std::lower_bound(index.begin(), index.end(), id,
+                                     [](const std::pair<int32_t, uint32_t>& e, int32_t key) { return e.first < key; });
+    return it != index.end() && it->first == id ? &nodes[it->second] : nullptr;
 }
 
 const Value* Graph::Member(const Node& node, std::string_view name) const {
     if (node.kind != NodeKind::Class) return nullptr;
-    const ClassInfo& info = classes[node.classIndex];
-    for (size_t i = 0; i < info.members.size() && i < node.values.size(); ++i)
-        if (info.members[i].name == name) return &node.values[i];
+    const ClassInfo& info = classes[node.info];
+    for (size_t i = 0; i < info.members.size() && i < node.valueCount; ++i)
+        if (info.members[i].name == name) return &values[node.firstValue + i];
     return nullptr;
 }
 

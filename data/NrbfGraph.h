@@ -5,9 +5,10 @@
 // every one of them names an object of the graph. No engine dependencies.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nrbf {
@@ -99,26 +100,26 @@ struct Value {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::Null;
-    uint64_t bits = 0;     // fixed-size primitives, zero-extended little-endian bits
-    uint32_t text = 0;     // Decimal and Char: index into Graph::texts
     int32_t objectId = 0;  // Object: the id of the object it refers to or holds
+    uint64_t bits = 0;     // fixed-size primitives: zero-extended little-endian bits;
+                           // Decimal and Char: index into Graph::texts
 
     bool isPrimitive(PrimitiveType t) const { return kind == Kind::Primitive && primitive == t; }
 };
 
 enum class NodeKind : uint8_t { Class, Array, String };
 
-/// One object of the graph.
+/// One object of the graph. Its values (class members in order, or array
+/// elements) are a range of Graph::values.
 struct Node {
     NodeKind kind = NodeKind::Class;
-    int32_t id = 0;
-    uint32_t classIndex = 0;      // Class: index into Graph::classes
-    std::vector<Value> values;    // Class: one per member, in order; Array: the elements
     RecordType arrayRecord = RecordType::BinaryArray;  // Array: the record it came in
     BinaryArrayType arrayType = BinaryArrayType::Single;
-    int32_t lowerBound = 0;       // Array
-    TypeInfo elementType;         // Array
-    std::string text;             // String
+    int32_t id = 0;
+    uint32_t info = 0;        // Class: index into classes; Array: into elementTypes; String: into texts
+    int32_t lowerBound = 0;   // Array
+    uint32_t firstValue = 0;
+    uint32_t valueCount = 0;
 };
 
 struct Library {
@@ -130,17 +131,30 @@ struct Graph {
     int32_t rootId = 0;
     std::vector<Library> libraries;
     std::vector<ClassInfo> classes;
+    std::vector<TypeInfo> elementTypes;
     std::vector<Node> nodes;
+    std::vector<Value> values;
     std::vector<std::string> texts;
     size_t endOffset = 0;  // bytes up to and including the message end; the rest is ignored
-    std::unordered_map<int32_t, uint32_t> index;  // object id to position in nodes
+    std::vector<std::pair<int32_t, uint32_t>> index;  // (object id, position in nodes), sorted by id
+    // Ids are usually dense (1, 2, 3, ...): then a table finds them directly.
+    int32_t denseBase = 0;
+    std::vector<uint32_t> dense;  // position in nodes by id - denseBase; UINT32_MAX for none
 
     /// The object with this id, or nullptr.
     const Node* Find(int32_t id) const;
     /// The root object (the decoder guarantees that it exists).
     const Node* root() const { return Find(rootId); }
+    /// A node's member values or elements.
+    std::span<const Value> ValuesOf(const Node& node) const { return {values.data() + node.firstValue, node.valueCount}; }
     /// The class description of a class node.
-    const ClassInfo& classOf(const Node& node) const { return classes[node.classIndex]; }
+    const ClassInfo& classOf(const Node& node) const { return classes[node.info]; }
+    /// The element type of an array node.
+    const TypeInfo& elementTypeOf(const Node& node) const { return elementTypes[node.info]; }
+    /// The text of a string node.
+    const std::string& textOf(const Node& node) const { return texts[node.info]; }
+    /// The text of a Decimal or Char value.
+    const std::string& textOf(const Value& value) const { return texts[size_t(value.bits)]; }
     /// The value of the named member of a class node, or nullptr.
     const Value* Member(const Node& node, std::string_view name) const;
     /// The name of the library with this id, or "" when none was declared.

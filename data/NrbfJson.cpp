@@ -43,7 +43,7 @@ public:
         const Node& node = *g_.Find(id);
         nlohmann::json out{{"id", id}};
         switch (node.kind) {
-            case NodeKind::String: out["string"] = node.text; break;
+            case NodeKind::String: out["string"] = g_.textOf(node); break;
             case NodeKind::Class: {
                 const ClassInfo& info = g_.classOf(node);
                 out["class"] = info.name;
@@ -52,7 +52,7 @@ public:
                 for (size_t i = 0; i < info.members.size(); ++i) {
                     nlohmann::json m{{"name", info.members[i].name}};
                     m["type"] = info.hasTypes ? nlohmann::json(NrbfJson::TypeName(info.members[i].type)) : nullptr;
-                    m["value"] = ValueJson(node.values[i], info.hasTypes);
+                    m["value"] = ValueJson(g_.ValuesOf(node)[i], info.hasTypes);
                     members.push_back(std::move(m));
                 }
                 out["members"] = std::move(members);
@@ -60,12 +60,12 @@ public:
             }
             case NodeKind::Array: {
                 out["array"] = ArrayTypeName(node);
-                out["elementType"] = NrbfJson::TypeName(node.elementType);
+                out["elementType"] = NrbfJson::TypeName(g_.elementTypeOf(node));
                 if (node.lowerBound != 0) out["lowerBound"] = node.lowerBound;
-                out["length"] = node.values.size();
+                out["length"] = node.valueCount;
                 nlohmann::json elements = nlohmann::json::array();
-                const bool primitive = node.elementType.binaryType == BinaryType::Primitive;
-                for (const Value& v : node.values) elements.push_back(ValueJson(v, primitive));
+                const bool primitive = g_.elementTypeOf(node).binaryType == BinaryType::Primitive;
+                for (const Value& v : g_.ValuesOf(node)) elements.push_back(ValueJson(v, primitive));
                 out["elements"] = std::move(elements);
                 break;
             }
@@ -114,7 +114,7 @@ private:
                 return {{"ticks", t.ticks}, {"kind", KindName(v.bits)}, {"iso", t.ToIsoString()}};
             }
             case PrimitiveType::Decimal:
-            case PrimitiveType::Char: return g_.texts[v.text];
+            case PrimitiveType::Char: return g_.textOf(v);
             default: return nullptr;
         }
     }

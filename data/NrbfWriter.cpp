@@ -5,7 +5,9 @@
 namespace nrbf {
 
 void NrbfWriter::Little(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+    uint8_t b[8];
+    for (int i = 0; i < n; ++i) b[i] = uint8_t(v >> (8 * i));
+    out_.insert(out_.end(), b, b + n);
 }
 
 void NrbfWriter::String(std::string_view s) {

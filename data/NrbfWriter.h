@@ -12,6 +12,8 @@ namespace nrbf {
 
 class NrbfWriter {
 public:
+    NrbfWriter() { out_.reserve(4096); }
+
     /// The serialization header (header id -1, version 1.0).
     void Header(int32_t rootId);
     /// A library record.

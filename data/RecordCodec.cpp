@@ -1,6 +1,8 @@
 #include "data/RecordCodec.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "data/NrbfDecoder.h"
@@ -123,29 +125,56 @@ bool NameMatches(std::string_view name, std::string_view wanted) {
     return name.size() > wanted.size() && name.ends_with(wanted) && name[name.size() - wanted.size() - 1] == '.';
 }
 
-bool ReadFields(const Graph& g, const Node* node, const Schema& schema, Raw& raw, std::string& error) {
-    if (!node || node->kind != NodeKind::Class) {
-        error = std::string("expected a ") + schema.className + " record";
-        return false;
-    }
-    const std::string& name = g.classOf(*node).name;
-    if (!NameMatches(name, schema.className)) {
-        error = "expected a " + std::string(schema.className) + " record, found class " + name;
+// Where each field of the schema stands among a class's members; a class
+// shared by many records is looked up once.
+struct FieldPlaces {
+    uint32_t classIndex = UINT32_MAX;
+    std::array<uint32_t, 10> member{};
+};
+
+bool Place(const Graph& g, const Node& node, const Schema& schema, FieldPlaces& places, std::string& error) {
+    if (places.classIndex == node.info) return true;
+    const nrbf::ClassInfo& info = g.classOf(node);
+    if (!NameMatches(info.name, schema.className)) {
+        error = "expected a " + std::string(schema.className) + " record, found class " + info.name;
         return false;
     }
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         const Field& f = schema.fields[i];
-        const Value* v = g.Member(*node, f.name);
-        if (!v || !v->isPrimitive(f.type)) {
-            error = std::string(schema.className) + "." + f.name + (v ? " is not of type " : " is missing, type ") +
+        size_t m = 0;
+        while (m < info.members.size() && info.members[m].name != f.name) ++m;
+        if (m == info.members.size()) {
+            error = std::string(schema.className) + "." + f.name + " is missing, type " +
                     std::string(nrbf::PrimitiveName(f.type));
             return false;
         }
-        if (f.type == PrimitiveType::DateTime && DateTime::FromBinary(v->bits).ticks > DateTime::MaxTicks) {
+        places.member[i] = uint32_t(m);
+    }
+    places.classIndex = node.info;
+    return true;
+}
+
+bool ReadFields(const Graph& g, const Node* node, const Schema& schema, FieldPlaces& places, Raw& raw,
+                std::string& error) {
+    if (!node || node->kind != NodeKind::Class) {
+        error = std::string("expected a ") + schema.className + " record";
+        return false;
+    }
+    if (!Place(g, *node, schema, places, error)) return false;
+    const std::span<const Value> values = g.ValuesOf(*node);
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        const Field& f = schema.fields[i];
+        const Value& v = values[places.member[i]];
+        if (!v.isPrimitive(f.type)) {
+            error = std::string(schema.className) + "." + f.name + " is not of type " +
+                    std::string(nrbf::PrimitiveName(f.type));
+            return false;
+        }
+        if (f.type == PrimitiveType::DateTime && DateTime::FromBinary(v.bits).ticks > DateTime::MaxTicks) {
             error = std::string(schema.className) + "." + f.name + " is past the last representable date";
             return false;
         }
-        raw[i] = v->bits;
+        raw[i] = v.bits;
     }
     return true;
 }
@@ -157,41 +186,47 @@ bool DecodeGraph(std::span<const uint8_t> bytes, Graph& g, std::string& error) {
 std::optional<Raw> DecodeSingle(std::span<const uint8_t> bytes, const Schema& schema, std::string& error) {
     Graph g;
     Raw raw{};
-    if (!DecodeGraph(bytes, g, error) || !ReadFields(g, g.root(), schema, raw, error)) return std::nullopt;
+    FieldPlaces places;
+    if (!DecodeGraph(bytes, g, error) || !ReadFields(g, g.root(), schema, places, raw, error)) return std::nullopt;
     return raw;
 }
 
-std::optional<std::vector<Raw>> DecodeList(std::span<const uint8_t> bytes, const Schema& schema, std::string& error) {
+// Calls `each` with every record of the list, in order, and the list's size;
+// false with `error` set.
+template <class Each>
+bool DecodeList(std::span<const uint8_t> bytes, const Schema& schema, std::string& error, Each&& each) {
     Graph g;
-    if (!DecodeGraph(bytes, g, error)) return std::nullopt;
+    if (!DecodeGraph(bytes, g, error)) return false;
     const Node* list = g.root();
     if (list->kind != NodeKind::Class || !g.classOf(*list).name.starts_with(listPrefix)) {
         error = std::string("expected a list of ") + schema.className;
-        return std::nullopt;
+        return false;
     }
     const Value* items = g.Member(*list, "_items");
     const Value* size = g.Member(*list, "_size");
     if (!items || !size || !size->isPrimitive(PrimitiveType::Int32)) {
         error = "the list lacks _items or an Int32 _size";
-        return std::nullopt;
+        return false;
     }
     const int32_t count = int32_t(uint32_t(size->bits));
     const Node* array = items->kind == Value::Kind::Object ? g.Find(items->objectId) : nullptr;
-    const size_t length = array && array->kind == NodeKind::Array ? array->values.size() : 0;
+    const size_t length = array && array->kind == NodeKind::Array ? array->valueCount : 0;
     if (count < 0 || size_t(count) > length) {
         error = "list size " + std::to_string(count) + " does not fit its array of " + std::to_string(length);
-        return std::nullopt;
+        return false;
     }
-    std::vector<Raw> records(static_cast<size_t>(count));
+    FieldPlaces places;
+    Raw raw{};
     for (int32_t i = 0; i < count; ++i) {
-        const Value& item = array->values[size_t(i)];
+        const Value& item = g.ValuesOf(*array)[size_t(i)];
         const Node* node = item.kind == Value::Kind::Object ? g.Find(item.objectId) : nullptr;
-        if (!ReadFields(g, node, schema, records[size_t(i)], error)) {
+        if (!ReadFields(g, node, schema, places, raw, error)) {
             error = "item " + std::to_string(i) + ": " + error;
-            return std::nullopt;
+            return false;
         }
+        each(raw, size_t(count));
     }
-    return records;
+    return true;
 }
 
 int32_t I(uint64_t raw) { return int32_t(uint32_t(raw)); }
@@ -236,20 +271,22 @@ std::vector<uint8_t> RecordCodec::EncodeDailyChest(const DailyChestData& d) {
 }
 
 std::optional<std::vector<LevelData>> RecordCodec::DecodeLevels(std::span<const uint8_t> bytes, std::string& error) {
-    const auto raw = DecodeList(bytes, levelSchema, error);
-    if (!raw) return std::nullopt;
     std::vector<LevelData> levels;
-    levels.reserve(raw->size());
-    for (const Raw& r : *raw) levels.emplace_back(I(r[0]), I(r[1]), r[2] != 0);
+    if (!DecodeList(bytes, levelSchema, error, [&](const Raw& r, size_t n) {
+            levels.reserve(n);
+            levels.emplace_back(I(r[0]), I(r[1]), r[2] != 0);
+        }))
+        return std::nullopt;
     return levels;
 }
 
 std::optional<std::vector<BowSavedData>> RecordCodec::DecodeBows(std::span<const uint8_t> bytes, std::string& error) {
-    const auto raw = DecodeList(bytes, bowSchema, error);
-    if (!raw) return std::nullopt;
     std::vector<BowSavedData> bows;
-    bows.reserve(raw->size());
-    for (const Raw& r : *raw) bows.emplace_back(I(r[0]), r[1] != 0, r[2] != 0);
+    if (!DecodeList(bytes, bowSchema, error, [&](const Raw& r, size_t n) {
+            bows.reserve(n);
+            bows.emplace_back(I(r[0]), r[1] != 0, r[2] != 0);
+        }))
+        return std::nullopt;
     return bows;
 }
 

@@ -60,27 +60,27 @@ TEST(NrbfSamples, ListOfAUserClassWithNullRunAndOtherGraphs) {
     EXPECT_EQ(g.Member(*list, "_size")->bits, 2u);
     const Node* items = Object(g, g.Member(*list, "_items"));
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->values.size(), 4u);
-    const Node* second = Object(g, &items->values[1]);
+    ASSERT_EQ(g.ValuesOf(*items).size(), 4u);
+    const Node* second = Object(g, &g.ValuesOf(*items)[1]);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(g.classOf(*second).name.ends_with("Address"));
-    EXPECT_EQ(items->values[2].kind, Value::Kind::Null);
-    EXPECT_EQ(items->values[3].kind, Value::Kind::Null);
+    EXPECT_EQ(g.ValuesOf(*items)[2].kind, Value::Kind::Null);
+    EXPECT_EQ(g.ValuesOf(*items)[3].kind, Value::Kind::Null);
     EXPECT_TRUE(g.Member(root, "_Now")->isPrimitive(PrimitiveType::DateTime));
     EXPECT_EQ(g.Member(root, "_Now")->bits >> 62, 2u);
 
     ASSERT_TRUE(NrbfDecoder::Decode(Sample("tvarney__string_array.dat"), g, error)) << error;
     const Node& strings = *g.root();
     EXPECT_EQ(strings.kind, NodeKind::Array);
-    ASSERT_EQ(strings.values.size(), 9u);
+    ASSERT_EQ(g.ValuesOf(strings).size(), 9u);
     EXPECT_TRUE(g.libraries.empty());
     size_t nulls = 0;
-    for (const Value& v : strings.values) nulls += v.kind == Value::Kind::Null;
+    for (const Value& v : g.ValuesOf(strings)) nulls += v.kind == Value::Kind::Null;
     EXPECT_GE(nulls, 2u);
 
     ASSERT_TRUE(NrbfDecoder::Decode(Sample("tvarney__empty_string.dat"), g, error)) << error;
     EXPECT_EQ(g.endOffset, 158u);
-    EXPECT_EQ(Object(g, g.Member(*g.root(), "entityName"))->text, "");
+    EXPECT_EQ(g.textOf(*Object(g, g.Member(*g.root(), "entityName"))), "");
     EXPECT_TRUE(g.Member(*g.root(), "xp")->isPrimitive(PrimitiveType::UInt64));
     EXPECT_EQ(g.Member(*g.root(), "xp")->bits, 2u);
 
@@ -88,10 +88,10 @@ TEST(NrbfSamples, ListOfAUserClassWithNullRunAndOtherGraphs) {
     EXPECT_EQ(g.endOffset, 889u);
     const Node* dates = Object(g, g.Member(*g.root(), "datetimes"));
     ASSERT_NE(dates, nullptr);
-    ASSERT_EQ(dates->values.size(), 5u);
-    EXPECT_TRUE(dates->values[0].isPrimitive(PrimitiveType::DateTime));
-    EXPECT_EQ(dates->values[0].bits >> 62, 2u);
-    EXPECT_EQ(Object(g, g.Member(*g.root(), "bools"))->values.size(), 5u);
+    ASSERT_EQ(g.ValuesOf(*dates).size(), 5u);
+    EXPECT_TRUE(g.ValuesOf(*dates)[0].isPrimitive(PrimitiveType::DateTime));
+    EXPECT_EQ(g.ValuesOf(*dates)[0].bits >> 62, 2u);
+    EXPECT_EQ(g.ValuesOf(*Object(g, g.Member(*g.root(), "bools"))).size(), 5u);
 }
 
 TEST(NrbfSamples, TwoDimensionalArraysAreRefusedWithAReason) {
@@ -202,12 +202,12 @@ TEST(NrbfDecoder, AcceptsEveryFormOfTheFormat) {
     ASSERT_TRUE(NrbfDecoder::Decode(bytes, g, error)) << error;
     EXPECT_EQ(g.endOffset, bytes.size() - 2);
     const Node& root = *g.root();
-    ASSERT_EQ(root.values.size(), 6u);
-    EXPECT_EQ(g.Find(root.values[0].objectId)->text, "hi");
-    EXPECT_EQ(root.values[0].objectId, root.values[1].objectId);
-    for (int i : {2, 3, 4}) EXPECT_EQ(root.values[size_t(i)].kind, Value::Kind::Null);
-    const Node* inner = g.Find(root.values[5].objectId);
+    ASSERT_EQ(g.ValuesOf(root).size(), 6u);
+    EXPECT_EQ(g.textOf(*g.Find(g.ValuesOf(root)[0].objectId)), "hi");
+    EXPECT_EQ(g.ValuesOf(root)[0].objectId, g.ValuesOf(root)[1].objectId);
+    for (int i : {2, 3, 4}) EXPECT_EQ(g.ValuesOf(root)[size_t(i)].kind, Value::Kind::Null);
+    const Node* inner = g.Find(g.ValuesOf(root)[5].objectId);
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->lowerBound, -5);
-    EXPECT_EQ(inner->values[1].bits, 8u);
+    EXPECT_EQ(g.ValuesOf(*inner)[1].bits, 8u);
 }

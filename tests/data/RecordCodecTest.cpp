@@ -77,15 +77,15 @@ TEST(RecordCodec, ListsAreWrittenAsTheGenericList) {
     ASSERT_NE(g.Member(*list, "_version"), nullptr);
     const Node* array = g.Find(g.Member(*list, "_items")->objectId);
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->elementType.className, "LevelData");
-    ASSERT_EQ(array->values.size(), 64u);
-    EXPECT_EQ(array->values[49].kind, Value::Kind::Object);
-    EXPECT_EQ(array->values[50].kind, Value::Kind::Null);
+    EXPECT_EQ(g.elementTypeOf(*array).className, "LevelData");
+    ASSERT_EQ(g.ValuesOf(*array).size(), 64u);
+    EXPECT_EQ(g.ValuesOf(*array)[49].kind, Value::Kind::Object);
+    EXPECT_EQ(g.ValuesOf(*array)[50].kind, Value::Kind::Null);
     // One class description shared by all fifty records.
     EXPECT_EQ(g.classes.size(), 2u);
 
     const std::vector<uint8_t> bows = RecordCodec::EncodeBows(DataManager::DefaultBows());
-    EXPECT_EQ(DecodeOk(bows).Find(2)->values.size(), 16u);
+    EXPECT_EQ(DecodeOk(bows).Find(2)->valueCount, 16u);
 
     for (auto [count, capacity] : {std::pair{0, 0}, {1, 4}, {4, 4}, {5, 8}, {15, 16}, {50, 64}, {64, 64}, {65, 128}})
         EXPECT_EQ(RecordCodec::ListCapacity(count), capacity) << count;
