@@ -16,6 +16,7 @@ struct TimeSpan {
     int hours() const;     // -23..23
     int minutes() const;   // -59..59
     int seconds() const;   // -59..59
+    /// The whole span in seconds, fractions included.
     double totalSeconds() const;
 };
 
@@ -33,6 +34,8 @@ struct DateTime {
     /// A local time from calendar parts.
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+    /// This moment moved by a number of days or seconds (rounded to ticks,
+    /// held inside years 1 to 9999).
     DateTime AddDays(double days) const;
     DateTime AddSeconds(double seconds) const;
     /// The stored 64-bit form: ticks in the low 62 bits, kind in the top 2.

@@ -9,5 +9,6 @@ public:
     static int Range(int minInclusive, int maxExclusive);
     /// A float in [0, 1).
     static float Value();
+    /// Restarts the sequence from `seed`, for repeatable runs.
     static void Seed(uint64_t seed);
 };

@@ -12,6 +12,7 @@ namespace nrbf {
 
 class NrbfWriter {
 public:
+    /// An empty buffer, with room for a data file.
     NrbfWriter() { out_.reserve(4096); }
 
     /// The serialization header (header id -1, version 1.0).
@@ -32,6 +33,7 @@ public:
     void MemberReference(int32_t idRef);
     /// `count` null elements, in the shortest record the format has for them.
     void Nulls(int32_t count);
+    /// The record that ends the message.
     void MessageEnd();
 
     /// Raw primitive values, as members of a class with types carry them.
@@ -39,7 +41,9 @@ public:
     void Boolean(bool v);
     void DateTime(uint64_t raw);
 
+    /// The bytes written so far.
     const std::vector<uint8_t>& bytes() const { return out_; }
+    /// Hands the bytes over, leaving the writer empty.
     std::vector<uint8_t> take() { return std::move(out_); }
 
 private:
