@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error) {
+    args.insert(args.begin(), "archery");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(int(argv.size()), argv.data(), error);
+}
+}  // namespace
+
+TEST(Options, AHeadlessRunTakesItsSettings) {
+    std::string error;
+    auto o = Parse({"--headless", "--scene", "Level01", "--seconds", "2.5", "--size", "2340x1080",
+                    "--platform", "android", "--internet", "off", "--ads", "skip", "--seed", "7"},
+                   &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->scene, "Level01");
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->width, 2340);
+    EXPECT_EQ(o->height, 1080);
+    EXPECT_EQ(*o->platform, RuntimePlatform::Android);
+    EXPECT_FALSE(*o->internet);
+    EXPECT_EQ(*o->ads, AdsMode::Skip);
+    EXPECT_EQ(*o->seed, 7u);
+}
+
+TEST(Options, TheWindowDefaultsToASmallerSize) {
+    std::string error;
+    auto o = Parse({}, &error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->width, 1280);
+    EXPECT_EQ(o->height, 720);
+}
+
+TEST(Options, BadInputIsRefusedWithAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--frames"},
+        {"--headless", "--frames", "-3"},
+        {"--headless", "--seconds", "soon"},
+        {"--headless", "--size", "1920by1080"},
+        {"--headless", "--size", "0x0"},
+        {"--platform", "windows"},
+        {"--internet", "maybe"},
+        {"--ads", "always"},
+        {"--headless", "--frames", "10", "--seconds", "1"},
+        {"--screenshot", "x.png"},
+        {"--headless", "--record", "r.jsonl"},
+        {"--data-dir", ""},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
