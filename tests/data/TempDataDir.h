@@ -3,7 +3,6 @@
 // debug log captured and the data store forgotten before and after.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,13 +13,12 @@
 #include "core/Debug.h"
 #include "core/Files.h"
 #include "data/DataManager.h"
+#include "tests/TempDir.h"
 
 class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/archery-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = MakeTempDir("archery-data").string();
         Application::SetPersistentDataPath(dir);
         DataManager::ResetForTests();
         Debug::SetQuiet(true);

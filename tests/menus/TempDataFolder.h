@@ -2,20 +2,18 @@
 // A fresh, empty data folder for one test: preferences and data files start
 // as on a first install, and the folder is removed afterwards.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "core/Application.h"
 #include "core/PlayerPrefs.h"
 #include "data/DataManager.h"
+#include "tests/TempDir.h"
 
 class TempDataFolder {
 public:
     TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "archery-menus-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        path_ = MakeTempDir("archery-menus").string();
         Application::SetPersistentDataPath(path_);
         PlayerPrefs::Reload();
         DataManager::ResetForTests();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -7,13 +6,12 @@
 #include "core/Debug.h"
 #include "core/Files.h"
 #include "core/PlayerPrefs.h"
+#include "tests/TempDir.h"
 
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/archery-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = MakeTempDir("archery-prefs").string();
         Application::SetPersistentDataPath(dir);
         PlayerPrefs::Reload();
         Debug::SetQuiet(true);
