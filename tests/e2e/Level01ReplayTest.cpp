@@ -23,8 +23,9 @@
 
 namespace {
 
-// Level01 played from a replay of four drags (full pull, aimed at the bottom of
-// the target's swing, released as the board turns there) on a fresh save;
+// Level01 played from a replay of four drags on a fresh save, all full pulls
+// on a slowly sinking board: the first aimed a little high lands in the
+// second ring, the next two, aimed alike, hit the centre and reach the goal;
 // the last drag comes after the level is won. One file is written by hand,
 // the other was recorded from a real window under Xvfb driven by xdotool
 // (tests/e2e/record-level01-window.sh); the window showed the same result.
@@ -84,21 +85,30 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     ASSERT_NE(target(), nullptr);
     const int budget = game().arrowsRemaining();
 
-    // The first drag's arrow lands in the board and scores its ring.
-    RunUntil(4.5f);
+    // The first arrow sticks in the board above the centre and pays its ring only.
+    RunUntil(4.3f);
     Transform* head = LastHead();
     ASSERT_NE(head, nullptr);
-    const int ring = TargetController::RingGold(head->localPosition().y);
-    EXPECT_EQ(ring, 10) << "head at " << head->localPosition().y;
-    RunUntil(5.f);
-    EXPECT_EQ(game().arrowsRemaining(), budget - 2);  // two shot, the next one on the bow
-    EXPECT_EQ(game().centerShoot, 2);
-    EXPECT_EQ(game().goldEarned, 20);
+    const float firstY = head->localPosition().y;
+    EXPECT_GT(firstY, 0.18f);
+    EXPECT_EQ(TargetController::RingGold(firstY), 8) << "head at " << firstY;
+    EXPECT_EQ(game().centerShoot, 0);
+    EXPECT_EQ(game().goldEarned, 8);
 
-    // The third centre hit reaches Level01's goal; the finished panel opens
-    // and counts the gold up to the total, one step per frame.
+    // The second lands in the centre: one hit towards the goal, not yet the win.
+    RunUntil(5.2f);
+    head = LastHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(TargetController::RingGold(head->localPosition().y), 10) << "head at " << head->localPosition().y;
+    EXPECT_EQ(game().arrowsRemaining(), budget - 2);  // two shot, the next one on the bow
+    EXPECT_EQ(game().centerShoot, 1);
+    EXPECT_EQ(game().goldEarned, 18);
+    ASSERT_TRUE(GameController::IsPlaying());
+
+    // The third, a centre hit again, reaches Level01's goal; the finished panel
+    // opens and counts the gold up to the total, one step per frame.
     std::vector<int> shown;
-    while (Time::unscaledTime() < 14.f) {
+    while (Time::unscaledTime() < 10.f) {
         for (const PointerEvent& e : player->Due(Time::unscaledTime())) engine->PushPointer(e);
         engine->Frame(1.f / 64.f);
         GameObject* panel = game().gameFinishedPanel.get();
@@ -108,6 +118,7 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
         const int value = std::stoi("0" + stats->goldText->text);
         if (shown.empty() || shown.back() != value) shown.push_back(value);
     }
+    ASSERT_TRUE(player->finished());  // the drag after the win was delivered
     ASSERT_EQ(game().state(), GameController::GState::FINISHED);
     EXPECT_EQ(game().arrowsRemaining(), budget - 3);  // the drag after the win shot nothing
     EXPECT_EQ(game().centerShoot, LevelController::instance->minCenter);
@@ -115,7 +126,7 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     EXPECT_GE(stars, 1);
     EXPECT_GT(LevelController::instance->goldBonus, 0);
     const int gold = game().goldEarned;
-    EXPECT_EQ(gold, 30 + LevelController::instance->goldBonus);
+    EXPECT_EQ(gold, 28 + LevelController::instance->goldBonus);
     const auto levels = DataManager::GetInstance().GetLevelDataList();
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[0].levelStars, stars);
@@ -125,7 +136,7 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     // The headless summary line reports the same.
     const nlohmann::json summary = LevelSummary();
     EXPECT_EQ(summary.value("goldEarned", -1), gold);
-    EXPECT_EQ(summary.value("centerShoot", -1), 3);
+    EXPECT_EQ(summary.value("centerShoot", -1), 2);
     EXPECT_EQ(summary.value("arrowsLeft", -1), budget - 3);
 
     ASSERT_GT(shown.size(), 3u);

@@ -16,15 +16,16 @@ SDL_AUDIODRIVER=dummy "$build/archery" --scene Level01 --size 1920x1080 --record
 app=$!
 t0=$(date +%s.%N)
 at() { local d; d=$(echo "$t0 + $1 - $(date +%s.%N)" | bc); if (( $(echo "$d > 0" | bc) )); then sleep "$d"; fi; }
+# shot START DY: press, pull 160 px left while moving DY px down (raising the aim), hold, release.
 shot() {
   at "$1"; xdotool mousemove 400 540 mousedown 1
-  at "$(echo "$1 + 0.08" | bc)"; xdotool mousemove 320 550
-  at "$(echo "$1 + 0.12" | bc)"; xdotool mousemove 240 560
+  at "$(echo "$1 + 0.08" | bc)"; xdotool mousemove 320 $((540 + $2 / 2))
+  at "$(echo "$1 + 0.12" | bc)"; xdotool mousemove 240 $((540 + $2))
   at "$(echo "$1 + 0.35" | bc)"; xdotool mouseup 1
 }
-# The window opens about 0.4 s after launch; these land near 3.0, 3.4, 10.4 and 11.6 s of its run.
-shot 3.4; shot 3.82; shot 10.8; shot 12.0
-at 15.0
+# The window opens about 0.35 s after launch; these land near 3.2, 3.6, 5.4 and 7.4 s of its run.
+shot 3.55 27; shot 3.97 24; shot 5.75 24; shot 7.75 24
+at 10.5
 if [ -n "$shot" ]; then xwd -root -silent | convert xwd:- "$shot"; fi
 kill $app
 wait $app 2>/dev/null || true
