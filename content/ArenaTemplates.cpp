@@ -26,8 +26,9 @@
 // so a full pull (force 6000 over one 0.02 s step) leaves the bow at
 // 21.3 units/s and a half pull at 10.7. From the bow (x -6.8, y -1) a level
 // shot at half pull comes down on the road in the middle of the view and a
-// full pull reaches the far side, about 2 units below its line at the target:
-// players learn "pull fully, aim a little high, release as the board passes".
+// full pull reaches the far side, dropping about 1.3 units below its line at
+// a board at x 4 and 2 units at x 6: players learn "pull fully, aim a little
+// high, release as the board passes".
 namespace {
 
 constexpr float kArrowMass = 5.625f;
