@@ -17,6 +17,7 @@
 #include "core/Scene.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
+#include "shooting/StuckHeadView.h"
 
 // World sizes in the arena. The target is drawn at 100 px per unit and kept at
 // scale 1, so its ring bounds (|y| 0.18, 0.37, 0.57, 0.73) are its own units.
@@ -75,21 +76,8 @@ BoxCollider2D* AddTrigger(GameObject* go, Vector2 size, Vector2 offset = {0.f, 0
     return box;
 }
 
-// The front 70 px of the arrow picture, tip at the pivot.
-std::shared_ptr<const Sprite> HeadStub() {
-    auto arrow = Sprite::Load("arrow.svg");
-    if (!arrow) return nullptr;
-    std::string svg = arrow->svg();
-    const std::string frame = "width=\"150\" height=\"24\" viewBox=\"0 0 150 24\"";
-    const size_t at = svg.find(frame);
-    if (at == std::string::npos) return nullptr;
-    svg.replace(at, frame.size(), "width=\"70\" height=\"24\" viewBox=\"80 0 70 24\"");
-    auto stub = Sprite::FromSvg("arrow_head_stub", svg);
-    if (!stub) return nullptr;
-    auto sprite = std::make_shared<Sprite>(*stub);
-    sprite->pivot = {1.f, 0.5f};
-    return sprite;
-}
+// The whole arrow picture with its pivot at the tip: what stays in a target.
+std::shared_ptr<const Sprite> HeadPicture() { return SpriteOf("arrow.svg", 1.5f, {1.f, 0.5f}); }
 
 GameObject* BuildBow() {
     GameObject* bow = GameObject::Create("Bow1");
@@ -125,11 +113,14 @@ GameObject* BuildArrow() {
     auto* controller = arrow->AddComponent<ArrowController>();
     controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
     controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
-    // The head stays in a target after the arrow is gone: it carries the
-    // front of the shaft so a stuck arrow still shows. Drawn behind the
-    // board, so the part inside it is hidden.
+    // The head stays in a target after the arrow is gone: it carries a
+    // picture of the arrow so a stuck arrow still shows. Drawn behind the
+    // board, so the part inside it is hidden; in flight the arrow's own
+    // picture covers it exactly.
     GameObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
-    AddSprite(head, HeadStub(), kTarget - 1);
+    GameObject* picture = Child(head, "HeadPicture", {0.f, 0.f, 0.f});
+    AddSprite(picture, HeadPicture(), kTarget - 1);
+    head->AddComponent<StuckHeadView>()->picture = picture->transform();
     controller->head = head;
     return arrow;
 }

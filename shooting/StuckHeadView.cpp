@@ -1,0 +1,14 @@
+#include "shooting/StuckHeadView.h"
+
+#include "arena/TargetController.h"
+
+void StuckHeadView::LateUpdate() {
+    Transform* target = transform()->parent();
+    if (!picture || !target || !target->gameObject()->GetComponent<TargetController>()) return;
+    // The steel tip buried in the board (half a board is 0.15 wide), the
+    // shaft out of its face.
+    constexpr float kBuriedTipX = 0.12f;
+    const Vector3 tip = transform()->localPosition();  // in the target's own units
+    picture->SetPosition(target->TransformPoint({kBuriedTipX, tip.y, tip.z}));
+    SetEnabled(false);  // the head never moves within its target again
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Shows a head stuck in a target with its tip buried in the board. A fast arrow can
+// travel up to one physics step past the board's face before its hit is
+// reported, so its true tip may stand out behind the board; the score uses
+// the true tip, the picture shows the arrow in the board.
+
+#include "core/GameObject.h"
+
+class StuckHeadView final : public Behaviour {
+public:
+    Ref<Transform> picture;  // editor-set: the child that carries the head's sprite
+
+    void LateUpdate() override;
+};
