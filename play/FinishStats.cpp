@@ -1,5 +1,7 @@
 #include "play/FinishStats.h"
 
+#include <cstdio>
+
 #include <string>
 
 #include "play/GameController.h"
@@ -31,7 +33,10 @@ Routine FinishStats::LoadBonusGolds() {
         co_return;
     }
     for (int value = 1; value <= finalValue; ++value) {
-        if (goldBonusText) goldBonusText->text = "+" + std::to_string(value);
+        // Formatted into a buffer: g++ 12 at -O3 warns falsely on "+" + std::string.
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "+%d", value);
+        if (goldBonusText) goldBonusText->text = shown;
         co_await NextFrame{};
     }
 }
@@ -40,7 +45,7 @@ Routine FinishStats::LoadGolds() {
     const int finalValue = GameController::instance ? GameController::instance->goldEarned : 0;
     co_await WaitForSeconds{0.05f};
     if (finalValue <= 0) {
-        if (goldText) goldText->text = "0";
+        if (goldText) goldText->text = std::to_string(0);  // not a literal: see above
         co_return;
     }
     for (int value = 1; value <= finalValue; ++value) {
