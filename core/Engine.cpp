@@ -102,27 +102,24 @@ Scene* EngineAccess::CreationTarget() {
     return e.internal().buildTarget ? e.internal().buildTarget : e.activeScene();
 }
 
-void EngineAccess::TearDown(Scene& scene) {
-    auto& objs = objects(&scene);
-    // OnDisable of every enabled behaviour, then OnDestroy of every awoken one.
-    std::vector<Behaviour*> all;
-    for (const auto& o : objs)
-        for (Behaviour* b : BehavioursOf(o.get())) all.push_back(b);
-    for (Behaviour* b : all) {
-        CancelRoutines(b);
-        if (enableCalled(b)) {
-            enableCalled(b) = false;
-            b->OnDisable();
-        }
-    }
-    for (Behaviour* b : all)
+void EngineAccess::Retire(const std::vector<Behaviour*>& list) {
+    for (Behaviour* b : list) Disable(b);
+    for (Behaviour* b : list)
         if (awoken(b)) b->OnDestroy();
     auto& in = Engine::current().internal();
-    for (Behaviour* b : all) {
+    for (Behaviour* b : list) {
         auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
         if (it != in.behaviours.end()) *it = nullptr;
     }
     in.behavioursDirty = true;
+}
+
+void EngineAccess::TearDown(Scene& scene) {
+    auto& objs = objects(&scene);
+    std::vector<Behaviour*> all;
+    for (const auto& o : objs)
+        for (Behaviour* b : BehavioursOf(o.get())) all.push_back(b);
+    Retire(all);
     // Children go with their roots; free leaves first by clearing in reverse.
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) it->reset();
     objs.clear();
@@ -148,27 +145,10 @@ void EngineAccess::DestroyNow(GameObject* root) {
         order.push_back(o);
         for (Transform* c : o->transform()->children()) stack.push_back(c->gameObject());
     }
-    auto& in = Engine::current().internal();
-    for (GameObject* o : order) {
-        for (Behaviour* b : BehavioursOf(o)) {
-            CancelRoutines(b);
-            if (enableCalled(b)) {
-                enableCalled(b) = false;
-                b->OnDisable();
-            }
-        }
-    }
+    std::vector<Behaviour*> all;
     for (GameObject* o : order)
-        for (Behaviour* b : BehavioursOf(o))
-            if (awoken(b)) b->OnDestroy();
-    for (GameObject* o : order) {
-        for (Behaviour* b : BehavioursOf(o)) {
-            if (!awoken(b)) continue;
-            auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
-            if (it != in.behaviours.end()) *it = nullptr;
-        }
-    }
-    in.behavioursDirty = true;
+        for (Behaviour* b : BehavioursOf(o)) all.push_back(b);
+    Retire(all);
     // Detach without lifecycle calls: the subtree is going.
     if (Transform* p = root->transform()->parent_) {
         auto& siblings = p->children_;
@@ -187,18 +167,7 @@ void EngineAccess::DestroyNow(GameObject* root) {
 
 void EngineAccess::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        CancelRoutines(b);
-        if (enableCalled(b)) {
-            enableCalled(b) = false;
-            b->OnDisable();
-        }
-        if (awoken(b)) b->OnDestroy();
-        auto& in = Engine::current().internal();
-        auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
-        if (it != in.behaviours.end()) *it = nullptr;
-        in.behavioursDirty = true;
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Retire({b});
     auto& comps = go->components_;
     auto pos = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
     if (pos != comps.end()) comps.erase(pos);

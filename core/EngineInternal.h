@@ -72,6 +72,11 @@ struct EngineAccess {
     static void DeactivateSubtree(GameObject* root);
     /// Ends every routine of a behaviour.
     static void CancelRoutines(Behaviour* owner);
+    /// Ends a behaviour's routines and calls OnDisable if it was enabled.
+    static void Disable(Behaviour* b);
+    /// Ends behaviours for good: OnDisable of each, then OnDestroy of each
+    /// awoken one, then off the frame's list.
+    static void Retire(const std::vector<Behaviour*>& list);
     /// Moves the objects of a subtree into another scene's ownership.
     static void MoveSubtree(GameObject* root, Scene* to);
     /// OnDisable/OnDestroy for every awoken behaviour of a scene, then frees it.
@@ -96,7 +101,6 @@ struct EngineAccess {
     static Behaviour* Owner(const RoutineEntry& e) { return e.owner; }
     static bool& awoken(Behaviour* b);
     static bool& started(Behaviour* b);
-    static bool& enableCalled(Behaviour* b);
     static uint64_t& startFrame(Behaviour* b);
     static std::vector<std::unique_ptr<GameObject>>& objects(Scene* s);
     static void SetName(Scene* s, const std::string& name);

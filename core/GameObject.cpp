@@ -37,7 +37,6 @@ std::vector<Behaviour*> EngineAccess::BehavioursOf(GameObject* go) {
 }
 bool& EngineAccess::awoken(Behaviour* b) { return b->awoken_; }
 bool& EngineAccess::started(Behaviour* b) { return b->started_; }
-bool& EngineAccess::enableCalled(Behaviour* b) { return b->enableCalled_; }
 uint64_t& EngineAccess::startFrame(Behaviour* b) { return b->startFrame_; }
 std::vector<std::unique_ptr<GameObject>>& EngineAccess::objects(Scene* s) { return s->objects_; }
 void EngineAccess::SetName(Scene* s, const std::string& name) { s->name_ = name; }
@@ -56,6 +55,14 @@ void EngineAccess::MoveSubtree(GameObject* root, Scene* to) {
     });
 }
 
+void EngineAccess::Disable(Behaviour* b) {
+    CancelRoutines(b);
+    if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+    }
+}
+
 void EngineAccess::DeactivateSubtree(GameObject* root) {
     // Children inactive on their own were never enabled: skip them.
     std::vector<GameObject*> stack{root};
@@ -63,13 +70,7 @@ void EngineAccess::DeactivateSubtree(GameObject* root) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != root && !o->activeSelf_) continue;
-        for (Behaviour* b : BehavioursOf(o)) {
-            CancelRoutines(b);
-            if (b->enableCalled_) {
-                b->enableCalled_ = false;
-                b->OnDisable();
-            }
-        }
+        for (Behaviour* b : BehavioursOf(o)) Disable(b);
         for (Transform* c : o->transform_->children()) stack.push_back(c->gameObject());
     }
 }
