@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/Application.h"
+#include "core/platform/Application.h"
 
 namespace {
 std::string FromEnvironment(const char* name, const char* placeholder) {
@@ -18,33 +18,33 @@ AdsManager::AdsManager()
 // The lock, the queue and the registration belong to one object: a copy starts clean.
 AdsManager::AdsManager(const AdsManager& other)
     : Behaviour(other),
-      AdsListener(other),
+      AdsServiceListener(other),
       onRewardedVideoEvent(other.onRewardedVideoEvent),
       canViewVideoInGame(other.canViewVideoInGame),
       androidID(other.androidID),
       iosID(other.iosID) {}
 
-void AdsManager::Awake() {
+void AdsManager::OnCreate() {
     // A later copy leaves the first one, its handler and its flag untouched.
     if (AdsManager* existing = instance.get(); existing && existing != this) {
-        Destroy(gameObject());
+        Destroy(sceneObject());
         return;
     }
     instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
     gameThread = std::this_thread::get_id();
 
-    Advertisement::AddListener(this);
+    AdsService::AddListener(this);
     listening = true;
     switch (Application::platform()) {
-        case RuntimePlatform::Android: Advertisement::Initialize(androidID, false); break;
-        case RuntimePlatform::IPhonePlayer: Advertisement::Initialize(iosID, false); break;
-        case RuntimePlatform::Other: break;
+        case Platform::Android: AdsService::Initialize(androidID, false); break;
+        case Platform::IOS: AdsService::Initialize(iosID, false); break;
+        case Platform::Other: break;
     }
 }
 
-void AdsManager::OnDestroy() {
-    if (listening) Advertisement::RemoveListener(this);
+void AdsManager::OnDestroyed() {
+    if (listening) AdsService::RemoveListener(this);
     listening = false;
 }
 
@@ -53,9 +53,9 @@ bool AdsManager::ShowInterstitialAd() { return Show("video"); }
 bool AdsManager::ShowRewardedVideoAd() { return Show("rewardedVideo"); }
 
 bool AdsManager::Show(const std::string& placementId) {
-    if (Application::internetReachability() == NetworkReachability::NotReachable) return false;
-    if (!Advertisement::IsReady(placementId)) return false;
-    Advertisement::Show(placementId);
+    if (!Application::internetReachable()) return false;
+    if (!AdsService::IsReady(placementId)) return false;
+    AdsService::Show(placementId);
     return true;
 }
 
@@ -63,7 +63,7 @@ void AdsManager::OnAdsReady(const std::string&) {}
 void AdsManager::OnAdsDidError(const std::string&) {}
 void AdsManager::OnAdsDidStart(const std::string&) {}
 
-void AdsManager::OnAdsDidFinish(const std::string&, ShowResult result) {
+void AdsManager::OnAdsDidFinish(const std::string&, AdOutcome result) {
     // Handlers change the UI and start routines: only ever on the game thread.
     if (std::this_thread::get_id() != gameThread) {
         const std::lock_guard<std::mutex> hold(pendingLock);
@@ -73,21 +73,21 @@ void AdsManager::OnAdsDidFinish(const std::string&, ShowResult result) {
     Raise(result);
 }
 
-void AdsManager::Update() {
-    std::vector<ShowResult> due;
+void AdsManager::OnTick() {
+    std::vector<AdOutcome> due;
     {
         const std::lock_guard<std::mutex> hold(pendingLock);
         due.swap(pending);
     }
-    for (ShowResult result : due) Raise(result);
+    for (AdOutcome result : due) Raise(result);
 }
 
-void AdsManager::Raise(ShowResult result) {
+void AdsManager::Raise(AdOutcome result) {
     // Handlers bound to a behaviour that is gone are skipped by the event.
     switch (result) {
-        case ShowResult::Failed: onRewardedVideoEvent.Invoke(RVStatus::FAILED); break;
-        case ShowResult::Skipped: onRewardedVideoEvent.Invoke(RVStatus::SKIPPED); break;
-        case ShowResult::Finished: onRewardedVideoEvent.Invoke(RVStatus::FINISHED); break;
+        case AdOutcome::Failed: onRewardedVideoEvent.Invoke(RVStatus::FAILED); break;
+        case AdOutcome::Skipped: onRewardedVideoEvent.Invoke(RVStatus::SKIPPED); break;
+        case AdOutcome::Finished: onRewardedVideoEvent.Invoke(RVStatus::FINISHED); break;
         default: break;  // an unknown result raises nothing
     }
 }

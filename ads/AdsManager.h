@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/Ads.h"
-#include "core/Event.h"
-#include "core/GameObject.h"
+#include "core/ads/AdsService.h"
+#include "core/objects/Event.h"
+#include "core/objects/SceneObject.h"
 
-class AdsManager final : public Behaviour, public AdsListener {
+class AdsManager final : public Behaviour, public AdsServiceListener {
 public:
     enum class RVStatus : int32_t { FINISHED = 0, SKIPPED = 1, FAILED = 2 };
     using OnRewardedVideoEvent = Event<RVStatus>;
@@ -39,25 +39,25 @@ public:
     /// The service's game identifier for iOS builds.
     const std::string& iosGameId() const { return iosID; }
 
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnTick() override;
+    void OnDestroyed() override;
 
     void OnAdsReady(const std::string& placementId) override;
     void OnAdsDidError(const std::string& message) override;
     void OnAdsDidStart(const std::string& placementId) override;
-    void OnAdsDidFinish(const std::string& placementId, ShowResult result) override;
+    void OnAdsDidFinish(const std::string& placementId, AdOutcome result) override;
 
 private:
     bool Show(const std::string& placementId);
-    void Raise(ShowResult result);
+    void Raise(AdOutcome result);
 
     // Per build: ARCHERY_ADS_ANDROID_ID / ARCHERY_ADS_IOS_ID, else placeholders.
     std::string androidID;
     std::string iosID;
     bool listening = false;
-    // Results reported from another thread wait here for the next Update.
+    // Results reported from another thread wait here for the next frame tick.
     std::thread::id gameThread;
     std::mutex pendingLock;
-    std::vector<ShowResult> pending;
+    std::vector<AdOutcome> pending;
 };

@@ -113,9 +113,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.seed = n;
         } else if (flag == "--platform") {
             if (!value(&v)) return std::nullopt;
-            if (v == "android") o.platform = RuntimePlatform::Android;
-            else if (v == "ios") o.platform = RuntimePlatform::IPhonePlayer;
-            else if (v == "other") o.platform = RuntimePlatform::Other;
+            if (v == "android") o.platform = Platform::Android;
+            else if (v == "ios") o.platform = Platform::IOS;
+            else if (v == "other") o.platform = Platform::Other;
             else {
                 *error = "--platform wants android, ios or other, not \"" + v + "\"";
                 return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         } else if (flag == "--ads") {
             if (!value(&v)) return std::nullopt;
             AdsMode mode{};
-            if (!Advertisement::ParseAdsMode(v, &mode)) {
+            if (!AdsService::ParseAdsMode(v, &mode)) {
                 *error = "--ads wants ready, none, fail, skip or finish, not \"" + v + "\"";
                 return std::nullopt;
             }

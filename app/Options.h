@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Ads.h"
-#include "core/Application.h"
+#include "core/ads/AdsService.h"
+#include "core/platform/Application.h"
 
 struct Options {
     bool help = false;
@@ -22,7 +22,7 @@ struct Options {
     std::optional<std::string> record;
     std::optional<std::string> dataDir;
     std::optional<uint64_t> seed;
-    std::optional<RuntimePlatform> platform;
+    std::optional<Platform> platform;
     std::optional<bool> internet;
     std::optional<AdsMode> ads;
 };

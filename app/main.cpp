@@ -13,15 +13,15 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "content/Persistent.h"
-#include "core/Ads.h"
-#include "core/Application.h"
-#include "core/Audio.h"
-#include "core/Debug.h"
+#include "core/ads/AdsService.h"
+#include "core/platform/Application.h"
+#include "core/audio/Audio.h"
+#include "core/platform/Log.h"
 #include "core/Engine.h"
-#include "core/Random.h"
-#include "core/Showcase.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "core/platform/Random.h"
+#include "core/render/Showcase.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
 #include "core/sdl/SdlWindowBackend.h"
@@ -31,11 +31,11 @@
 namespace {
 
 void ApplyServices(const Options& o) {
-    if (o.dataDir) Application::SetPersistentDataPath(*o.dataDir);
+    if (o.dataDir) Application::SetDataFolder(*o.dataDir);
     if (o.seed) Random::Seed(*o.seed);
     if (o.platform) Application::SetPlatform(*o.platform);
     if (o.internet) Application::SetInternetOverride(*o.internet);
-    if (o.ads) Advertisement::SetMode(*o.ads);
+    if (o.ads) AdsService::SetMode(*o.ads);
 }
 
 // Starts in the first scene, or in the named one as if the game had reached it.
@@ -44,9 +44,9 @@ bool StartScene(Engine& engine, const Options& o) {
     RegisterShowcaseScene();  // engine demo, not game content
     const std::string first = "Splash";
     if (!o.scene || *o.scene == first) return engine.LoadFirstScene(first);
-    if (!SceneManager::IsRegistered(*o.scene)) {
+    if (!Scenes::IsRegistered(*o.scene)) {
         std::fprintf(stderr, "archery: no scene named \"%s\"; scenes:", o.scene->c_str());
-        for (const auto& n : SceneManager::registeredScenes()) std::fprintf(stderr, " %s", n.c_str());
+        for (const auto& n : Scenes::registeredScenes()) std::fprintf(stderr, " %s", n.c_str());
         std::fprintf(stderr, "\n");
         return false;
     }
@@ -83,7 +83,7 @@ int RunHeadless(const Options& o) {
     for (long i = 0; i < frames && !Application::quitRequested(); ++i) {
         // Events are due at the start of the frame whose run time reaches them.
         if (replay)
-            for (const PointerEvent& e : replay->Due(Time::unscaledTime() + dt)) engine.PushPointer(e);
+            for (const PointerEvent& e : replay->Due(GameTime::realSinceStart() + dt)) engine.PushPointer(e);
         engine.Frame(dt);
     }
     if (o.screenshot) {
@@ -95,8 +95,8 @@ int RunHeadless(const Options& o) {
         }
     }
     nlohmann::json summary = {{"scene", engine.activeScene()->name()},
-                              {"frames", engine.frameCount()},
-                              {"time", Time::time()}};
+                              {"frames", engine.frames()},
+                              {"time", GameTime::sinceStart()}};
     summary.update(LevelSummary());
     std::printf("%s\n", summary.dump().c_str());
     return 0;
@@ -120,7 +120,7 @@ int RunWindow(const Options& o) {
         }
         // Stamped with the run time of the frame that delivers the event, as
         // a replay delivers it.
-        engine.SetPointerObserver([&recorder](const PointerEvent& e) { recorder.Record(Time::unscaledTime(), e); });
+        engine.SetPointerObserver([&recorder](const PointerEvent& e) { recorder.Record(GameTime::realSinceStart(), e); });
     }
     if (!StartScene(engine, o)) return 2;
     Uint64 last = SDL_GetPerformanceCounter();

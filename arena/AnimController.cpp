@@ -1,5 +1,5 @@
 #include "arena/AnimController.h"
 
 void AnimController::OnAnimFinished() {
-    Destroy(gameObject());
+    Destroy(sceneObject());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A one-shot effect that removes itself when its clip's end event calls it.
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 
 class AnimController final : public Behaviour {
 public:

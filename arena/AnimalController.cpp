@@ -1,16 +1,16 @@
 #include "arena/AnimalController.h"
 
 #include "arena/TargetController.h"
-#include "core/GameTags.h"
+#include "core/objects/GameTags.h"
 
-void AnimalController::Update() {
+void AnimalController::OnTick() {
     if (inShield == lastShieldStatus) return;
     if (collider2D) collider2D->SetEnabled(!inShield);
     lastShieldStatus = inShield;
 }
 
-void AnimalController::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject()->CompareTag(GameTags::arrowTag)) return;
-    Destroy(other.gameObject());
-    if (targetController) targetController->BirdKilled(gameObject());
+void AnimalController::OnTriggerContact(Collider& other) {
+    if (!other.sceneObject()->CompareTag(GameTags::arrowTag)) return;
+    Destroy(other.sceneObject());
+    if (targetController) targetController->BirdKilled(sceneObject());
 }

@@ -2,8 +2,8 @@
 // A bird that belongs to a target: an arrow that touches it is removed and
 // the game ends through the target. The targets shield makes it untouchable.
 
-#include "core/GameObject.h"
-#include "core/Physics2D.h"
+#include "core/objects/SceneObject.h"
+#include "core/physics/Physics.h"
 
 class TargetController;
 
@@ -11,9 +11,9 @@ class AnimalController final : public Behaviour {
 public:
     static inline bool inShield = false;
     bool lastShieldStatus = false;
-    Ref<Collider2D> collider2D;              // editor-set
+    Ref<Collider> collider2D;              // editor-set
     Ref<TargetController> targetController;  // editor-set
 
-    void Update() override;
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnTick() override;
+    void OnTriggerContact(Collider& other) override;
 };

@@ -2,8 +2,8 @@
 
 #include "arena/PowerFollow.h"
 
-void BShController::Start() { animator = ParentAnimator(*this); }
+void BShController::OnFirstTick() { animator = ParentAnimator(*this); }
 
-void BShController::Update() {
+void BShController::OnTick() {
     FollowSpeedFlags(animator.get(), inSlowMotion, lastSlowStatus, inFreeze, lastFreezStatus);
 }

@@ -2,8 +2,8 @@
 // Animated scenery that follows the slow-motion and freeze powers through the
 // speed of its parent's animation state machine.
 
-#include "core/Animator.h"
-#include "core/GameObject.h"
+#include "core/animation/Animator.h"
+#include "core/objects/SceneObject.h"
 
 class BShController final : public Behaviour {
 public:
@@ -12,8 +12,8 @@ public:
     bool lastSlowStatus = false;
     bool lastFreezStatus = false;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstTick() override;
+    void OnTick() override;
 
 private:
     Ref<Animator> animator;

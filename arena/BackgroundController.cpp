@@ -1,8 +1,8 @@
 #include "arena/BackgroundController.h"
 
-void BackgroundController::Start() {
+void BackgroundController::OnFirstTick() {
     if (!cam) cam = Camera::main();
-    spriteRender = GetComponent<SpriteRenderer>();
+    spriteRender = Find<SpriteRenderer>();
     const float s = cam->orthographicSize;
     const float wp = float(Screen::width());
     const float hp = float(Screen::height());

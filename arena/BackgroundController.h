@@ -1,12 +1,12 @@
 #pragma once
 // Stretches the background sprite to fill the camera view exactly.
 
-#include "core/GameObject.h"
-#include "core/Render.h"
+#include "core/objects/SceneObject.h"
+#include "core/render/Render.h"
 
 class BackgroundController final : public Behaviour {
 public:
-    void Start() override;
+    void OnFirstTick() override;
 
 private:
     Ref<Camera> cam;

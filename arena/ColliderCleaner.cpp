@@ -1,18 +1,18 @@
 #include "arena/ColliderCleaner.h"
 
 #include "arena/ViewMeasure.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
-#include "core/Render.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
+#include "core/render/Render.h"
 
-GameObject* ColliderCleaner::MakeWall(const char* name) {
-    GameObject* wall = GameObject::Create(name);
-    wall->AddComponent<BoxCollider2D>();
+SceneObject* ColliderCleaner::MakeWall(const char* name) {
+    SceneObject* wall = SceneObject::Create(name);
+    wall->Add<BoxCollider>();
     wall->transform()->SetParent(transform(), true);
     return wall;
 }
 
-void ColliderCleaner::Start() {
+void ColliderCleaner::OnFirstTick() {
     topCollider = MakeWall("TopCollider");
     bottomCollider = MakeWall("BottomCollider");
     rightCollider = MakeWall("RightCollider");
@@ -39,6 +39,6 @@ void ColliderCleaner::Start() {
     bottom->SetLocalScale({2.f * screenSize.x, colDepth, colDepth});
     bottom->SetPosition({cameraPos.x, cameraPos.y - screenSize.y - bottom->localScale().y, zPosition});
 
-    for (const Ref<GameObject>& wall : {topCollider, bottomCollider, rightCollider, leftCollider})
+    for (const Ref<SceneObject>& wall : {topCollider, bottomCollider, rightCollider, leftCollider})
         wall->tag = GameTags::cCleanerTag;
 }

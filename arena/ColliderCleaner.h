@@ -2,7 +2,7 @@
 // Four invisible walls just outside the camera view: an arrow that touches
 // one removes itself, so no arrow flies on for ever.
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "core/Math.h"
 
 class ColliderCleaner final : public Behaviour {
@@ -10,14 +10,14 @@ public:
     float colDepth = 1.f;   // thickness of each wall, world units
     float zPosition = 0.f;  // editor-set depth of the walls
 
-    void Start() override;
+    void OnFirstTick() override;
 
 private:
-    GameObject* MakeWall(const char* name);
+    SceneObject* MakeWall(const char* name);
     Vector2 screenSize{};
-    Ref<GameObject> topCollider;
-    Ref<GameObject> bottomCollider;
-    Ref<GameObject> leftCollider;
-    Ref<GameObject> rightCollider;
+    Ref<SceneObject> topCollider;
+    Ref<SceneObject> bottomCollider;
+    Ref<SceneObject> leftCollider;
+    Ref<SceneObject> rightCollider;
     Vector3 cameraPos{};
 };

@@ -1,13 +1,13 @@
 #pragma once
 // What targets and animated scenery share in following the speed powers.
 
-#include "core/Animator.h"
-#include "core/GameObject.h"
+#include "core/animation/Animator.h"
+#include "core/objects/SceneObject.h"
 
 /// The animation state machine of the object's parent, or nullptr.
 inline Animator* ParentAnimator(const Component& c) {
     Transform* parent = c.transform()->parent();
-    return parent ? parent->gameObject()->GetComponent<Animator>() : nullptr;
+    return parent ? parent->sceneObject()->Find<Animator>() : nullptr;
 }
 
 /// Writes a speed only when its own flag changed, so the last change wins:

@@ -1,12 +1,12 @@
 #include "arena/RoadController.h"
 
 #include "arena/ViewMeasure.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
 
-void RoadController::Start() {
+void RoadController::OnFirstTick() {
     if (!cam) cam = Camera::main();
-    spriteRender = GetComponent<SpriteRenderer>();
+    spriteRender = Find<SpriteRenderer>();
     cameraPos = cam->transform()->position();
     screenSize = HalfViewSize(*cam);
     const Vector2 size = spriteRender->sprite->size();
@@ -17,6 +17,6 @@ void RoadController::Start() {
     transform()->SetLocalScale({widthFit, 1.f, 1.f});
 }
 
-void RoadController::OnTriggerEnter2D(Collider2D& other) {
-    if (other.gameObject()->CompareTag(GameTags::arrowTag)) Destroy(other.gameObject(), 0.5f);
+void RoadController::OnTriggerContact(Collider& other) {
+    if (other.sceneObject()->CompareTag(GameTags::arrowTag)) Destroy(other.sceneObject(), 0.5f);
 }

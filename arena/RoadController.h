@@ -2,14 +2,14 @@
 // Lays the road sprite along the bottom edge of the camera view, as wide as
 // the view, and removes arrows half a second after they touch it.
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "core/Math.h"
-#include "core/Render.h"
+#include "core/render/Render.h"
 
 class RoadController final : public Behaviour {
 public:
-    void Start() override;
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnFirstTick() override;
+    void OnTriggerContact(Collider& other) override;
 
 private:
     Ref<Camera> cam;

@@ -2,8 +2,8 @@
 
 #include "arena/PowerFollow.h"
 #include "audio/AudioManager.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
 #include "play/GameController.h"
 #include "shooting/ArrowController.h"
 
@@ -17,29 +17,29 @@ int TargetController::RingGold(float y) {
     return 0;
 }
 
-void TargetController::Start() { animator = ParentAnimator(*this); }
+void TargetController::OnFirstTick() { animator = ParentAnimator(*this); }
 
-void TargetController::Update() {
+void TargetController::OnTick() {
     FollowSpeedFlags(animator.get(), inSlowMotion, lastSlowStatus, inFreeze, lastFreezStatus);
     if (inShield != lastShieldStatus) {
-        for (const Ref<GameObject>& shield : targetShileds)
+        for (const Ref<SceneObject>& shield : targetShileds)
             if (shield) shield->SetActive(inShield);
         lastShieldStatus = inShield;
     }
 }
 
-void TargetController::OnTriggerEnter2D(Collider2D& other) {
-    GameObject* arrow = other.gameObject();
+void TargetController::OnTriggerContact(Collider& other) {
+    SceneObject* arrow = other.sceneObject();
     if (!arrow->CompareTag(GameTags::arrowTag)) return;
     if (AudioManager::instance) AudioManager::instance->PlayTargetImpactEffet();
-    ArrowController* controller = arrow->GetComponent<ArrowController>();
+    ArrowController* controller = arrow->Find<ArrowController>();
     if (!controller) return;
-    GameObject* head = controller->head.get();
+    SceneObject* head = controller->head.get();
     if (head) head->transform()->SetParent(transform(), true);
     arrow->transform()->SetParent(transform(), true);
-    if (Rigidbody2D* body = controller->mRigidbody2D.get()) {
+    if (RigidBody* body = controller->mRigidbody2D.get()) {
         body->SetVelocity({0.f, 0.f});
-        body->SetBodyType(RigidbodyType2D::Static);
+        body->SetBodyType(BodyType::Static);
     }
     if (controller->collider2D) controller->collider2D->SetEnabled(false);
     Destroy(arrow, 0.2f);
@@ -52,14 +52,14 @@ void TargetController::TargetHit(Vector2 hitPos) {
     GameController::instance->goldEarned += gold;
 }
 
-void TargetController::BirdKilled(GameObject* animal) {
+void TargetController::BirdKilled(SceneObject* animal) {
     animalKilled = animal;
     GameController::instance->GameOver(this, false);
 }
 
 void TargetController::BirdKillEffect() {
-    GameObject* bird = animalKilled.get();
+    SceneObject* bird = animalKilled.get();
     if (!bird || !birdKillEffect) return;
-    Instantiate(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
+    Copy(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
     Destroy(bird);
 }

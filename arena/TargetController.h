@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/Animator.h"
-#include "core/GameObject.h"
+#include "core/animation/Animator.h"
+#include "core/objects/SceneObject.h"
 #include "core/Math.h"
 
 class TargetController final : public Behaviour {
@@ -17,23 +17,23 @@ public:
     bool lastSlowStatus = false;
     bool lastFreezStatus = false;
     bool lastShieldStatus = false;
-    Ref<GameObject> birdKillEffect;            // editor-set template
-    std::vector<Ref<GameObject>> targetShileds;  // editor-set
+    Ref<SceneObject> birdKillEffect;            // editor-set template
+    std::vector<Ref<SceneObject>> targetShileds;  // editor-set
 
     /// Gold of the ring at local height `y` (0 outside the rings).
     static int RingGold(float y);
 
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnFirstTick() override;
+    void OnTick() override;
+    void OnTriggerContact(Collider& other) override;
 
     /// Records the hit bird and ends the game through the game controller.
-    void BirdKilled(GameObject* animal);
+    void BirdKilled(SceneObject* animal);
     /// Replaces the recorded bird, if it still exists, by the bird-kill effect.
     void BirdKillEffect();
 
 private:
     void TargetHit(Vector2 hitPos);
     Ref<Animator> animator;
-    Ref<GameObject> animalKilled;
+    Ref<SceneObject> animalKilled;
 };

@@ -3,7 +3,7 @@
 // screen's corners through the camera.
 
 #include "core/Math.h"
-#include "core/Render.h"
+#include "core/render/Render.h"
 
 /// Half the view width (x) and half the view height (y) in world units.
 Vector2 HalfViewSize(const Camera& cam);

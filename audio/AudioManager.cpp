@@ -3,17 +3,17 @@
 #include "data/DataManager.h"
 #include "play/GameController.h"
 
-void AudioManager::Awake() {
+void AudioManager::OnCreate() {
     // A later copy (another scene's) leaves the first one in charge.
     if (AudioManager* existing = instance.get(); existing && existing != this) {
-        Destroy(gameObject());
+        Destroy(sceneObject());
         return;
     }
     instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }
 
-void AudioManager::Start() {
+void AudioManager::OnFirstTick() {
     if (instance.get() != this) return;  // a copy on its way out
     LoadSettings();
 }

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/Audio.h"
-#include "core/GameObject.h"
+#include "core/audio/Audio.h"
+#include "core/objects/SceneObject.h"
 
 class AudioManager final : public Behaviour {
 public:
@@ -38,8 +38,8 @@ public:
     /// Whether effects may play, as last read by LoadSettings.
     bool effectsAllowed() const { return canPlayEffect; }
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstTick() override;
 
 private:
     void PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Application.h"
-#include "core/Debug.h"
+#include "core/platform/Application.h"
+#include "core/platform/Log.h"
 #include "data/DataManager.h"
 
 namespace {
@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/archery-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
-    Application::SetPersistentDataPath(folder);
-    Debug::SetQuiet(true);
+    Application::SetDataFolder(folder);
+    Log::SetQuiet(true);
     DataManager::GetInstance();
 
     // fsync times vary a lot from call to call: medians of five runs by default.

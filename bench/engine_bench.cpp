@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Physics2D.h"
-#include "core/Scene.h"
+#include "core/objects/SceneObject.h"
+#include "core/physics/Physics.h"
+#include "core/objects/Scene.h"
 
 namespace {
 constexpr int kBodies = 50;
@@ -29,9 +29,9 @@ class Ticker final : public Behaviour {
 public:
     int fixedSteps = 0;
     float sum = 0.f;
-    void FixedUpdate() override { ++fixedSteps; }
-    void Update() override { sum += transform()->localPosition().x; }
-    void LateUpdate() override { sum *= 0.5f; }
+    void OnPhysicsStep() override { ++fixedSteps; }
+    void OnTick() override { sum += transform()->localPosition().x; }
+    void OnLateTick() override { sum *= 0.5f; }
 };
 
 // The bin: a floor and two walls, then a grid of boxes above it.
@@ -47,19 +47,19 @@ struct Layout {
 void BuildScene() {
     const Layout layout;
     for (const auto& w : layout.walls) {
-        GameObject* wall = GameObject::Create("wall");
+        SceneObject* wall = SceneObject::Create("wall");
         wall->transform()->SetPosition(w.centre);
         wall->transform()->SetLocalScale({w.size.x, w.size.y, 1.f});  // unit boxes, as the arena walls are
-        wall->AddComponent<BoxCollider2D>();
+        wall->Add<BoxCollider>();
     }
     for (int i = 0; i < kBodies; ++i) {
-        GameObject* box = GameObject::Create("box");
+        SceneObject* box = SceneObject::Create("box");
         box->transform()->SetPosition(Layout::BoxAt(i));
-        box->AddComponent<Rigidbody2D>();
-        box->AddComponent<BoxCollider2D>()->SetSize({kBoxSize, kBoxSize});
-        box->AddComponent<Ticker>();
+        box->Add<RigidBody>();
+        box->Add<BoxCollider>()->SetSize({kBoxSize, kBoxSize});
+        box->Add<Ticker>();
     }
-    for (int i = kBodies; i < kBehaviours; ++i) GameObject::Create("ticker")->AddComponent<Ticker>();
+    for (int i = kBodies; i < kBehaviours; ++i) SceneObject::Create("ticker")->Add<Ticker>();
 }
 
 // The same bodies in a world of their own, set up as the engine sets its up.
@@ -93,10 +93,10 @@ std::unique_ptr<b2World> gRaw;
 void EngineFrame(benchmark::State& state) {
     if (!gEngine) {
         gEngine = std::make_unique<Engine>();
-        SceneManager::Register("BenchScene", BuildScene);
+        Scenes::Register("BenchScene", BuildScene);
         gEngine->LoadFirstScene("BenchScene");
         for (int i = 0; i < kSettleSteps; ++i) gEngine->Frame(kStep);
-        gProbe = gEngine->activeScene()->Find("box")->GetComponent<Ticker>();
+        gProbe = gEngine->activeScene()->Find("box")->Find<Ticker>();
     }
     const int before = gProbe->fixedSteps;
     for (auto _ : state) gEngine->Frame(kStep);

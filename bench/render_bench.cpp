@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Render.h"
-#include "core/Scene.h"
+#include "core/objects/SceneObject.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/sdl/SceneRenderer.h"
 
@@ -39,23 +39,23 @@ struct World {
         auto b = std::make_unique<HeadlessBackend>(1280, 720);
         backend = b.get();
         engine.SetBackend(std::move(b));
-        SceneManager::Register("Bench", [this] {
-            GameObject* cam = GameObject::Create("Camera");
+        Scenes::Register("Bench", [this] {
+            SceneObject* cam = SceneObject::Create("Camera");
             cam->tag = "MainCamera";
             cam->transform()->SetPosition({0.f, 0.f, -10.f});
-            cam->AddComponent<Camera>()->orthographicSize = 5.f;
+            cam->Add<Camera>()->orthographicSize = 5.f;
             const std::shared_ptr<const Sprite> pics[] = {
                 pictureOr("target.svg", 30, 150, "#E23C3C"), pictureOr("bird.svg", 80, 64, "#2F7FE0"),
                 pictureOr("arrow.svg", 150, 24, "#704214"), pictureOr("coin.svg", 96, 96, "#FFC83D"),
                 pictureOr("blocker.svg", 50, 220, "#888888")};
             for (int i = 0; i < kSprites; ++i) {
-                GameObject* go = GameObject::Create("S");
+                SceneObject* go = SceneObject::Create("S");
                 // A fixed scatter over the view, some turned and faded.
                 const float x = std::fmod(float(i) * 3.7f, 17.f) - 8.5f;
                 const float y = std::fmod(float(i) * 1.9f, 9.f) - 4.5f;
                 go->transform()->SetPosition({x, y, 0.f});
                 go->transform()->SetLocalRotation(Quaternion::AngleZ(float(i % 7) * 15.f));
-                auto* sr = go->AddComponent<SpriteRenderer>();
+                auto* sr = go->Add<SpriteRenderer>();
                 sr->sprite = pics[i % 5];
                 sr->sortingOrder = i % 3;
                 sr->color = Color(1.f, 1.f, 1.f, i % 4 == 0 ? 0.6f : 1.f);

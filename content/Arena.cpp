@@ -7,10 +7,10 @@
 #include "arena/AnimalController.h"
 #include "arena/ColliderCleaner.h"
 #include "arena/TargetController.h"
-#include "core/Animator.h"
+#include "core/animation/Animator.h"
 #include "core/Engine.h"
-#include "core/Render.h"
-#include "core/Scene.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
 
 // Layout of "arena" in assets/levels.json (units of the world, y up):
 //   "bow":      { "x": -6.8, "y": -1 }
@@ -40,10 +40,10 @@ float HalfViewWidth(const json& level) {
 // Keeps an authored x inside the view on narrow screens.
 float InsideView(float x, float halfWidth, float margin) {
     const float lo = -halfWidth + margin, hi = halfWidth - margin;
-    return lo < hi ? Mathf::Clamp(x, lo, hi) : 0.f;
+    return lo < hi ? math::Clamp(x, lo, hi) : 0.f;
 }
 
-std::shared_ptr<const AnimatorController> SwingController(float y, const json& move) {
+std::shared_ptr<const AnimatorGraph> SwingController(float y, const json& move) {
     const float dy = Num(move, "dy", 1.f);
     const float period = std::max(0.5f, Num(move, "period", 8.f));
     auto clip = std::make_shared<AnimationClip>();
@@ -51,43 +51,43 @@ std::shared_ptr<const AnimatorController> SwingController(float y, const json& m
     clip->length = period;
     clip->curves.push_back({"", AnimProperty::PositionY,
                             {{0.f, y + dy, Ease::InOut}, {period * 0.5f, y - dy, Ease::InOut}, {period, y + dy}}});
-    auto controller = std::make_shared<AnimatorController>();
+    auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Swing", clip, {}});
     return controller;
 }
 
 // A parent at (x, y); it swings when the entry has "move".
-GameObject* Holder(const std::string& name, const json& entry, float x) {
-    GameObject* holder = GameObject::Create(name);
+SceneObject* Holder(const std::string& name, const json& entry, float x) {
+    SceneObject* holder = SceneObject::Create(name);
     const float y = Num(entry, "y", 0.f);
     holder->transform()->SetPosition({x, y, 0.f});
     if (const auto move = entry.find("move"); move != entry.end() && move->is_object())
-        holder->AddComponent<Animator>()->controller = SwingController(y, *move);
+        holder->Add<Animator>()->controller = SwingController(y, *move);
     return holder;
 }
 
-GameObject* Place(const std::string& templateName, Transform* parent) {
-    GameObject* original = Templates::Get(templateName);
-    return original ? Instantiate(*original, parent) : nullptr;
+SceneObject* Place(const std::string& templateName, Transform* parent) {
+    SceneObject* original = Templates::Get(templateName);
+    return original ? Copy(*original, parent) : nullptr;
 }
 
 void BuildTarget(const json& entry, int index, float halfWidth) {
     const std::string n = std::to_string(index + 1);
-    GameObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), halfWidth, 1.f));
-    GameObject* target = Place("Target", holder->transform());
+    SceneObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), halfWidth, 1.f));
+    SceneObject* target = Place("Target", holder->transform());
     if (!target) return;
     target->name = "Target" + n;
-    auto* controller = target->GetComponent<TargetController>();
+    auto* controller = target->Find<TargetController>();
     // Every target has its bubble for the targets shield power, hidden until then.
-    if (GameObject* shield = Place("TargetShield", target->transform())) {
+    if (SceneObject* shield = Place("TargetShield", target->transform())) {
         shield->SetActive(false);
         controller->targetShileds.push_back(shield);
     }
     for (const json& b : entry.value("birds", json::array())) {
-        GameObject* bird = Place("Bird", target->transform());
+        SceneObject* bird = Place("Bird", target->transform());
         if (!bird) continue;
         bird->transform()->SetLocalPosition({Num(b, "x", 0.f), Num(b, "y", 0.99f), 0.f});
-        bird->GetComponent<AnimalController>()->targetController = controller;
+        bird->Find<AnimalController>()->targetController = controller;
     }
 }
 
@@ -95,9 +95,9 @@ void BuildObstacles(const json& list, const std::string& templateName, float hal
     int index = 0;
     for (const json& entry : list) {
         const std::string n = std::to_string(++index);
-        GameObject* holder = Holder(templateName + "Holder" + n, entry,
+        SceneObject* holder = Holder(templateName + "Holder" + n, entry,
                                    InsideView(Num(entry, "x", 0.f), halfWidth, 0.5f));
-        if (GameObject* o = Place(templateName, holder->transform())) o->name = templateName + n;
+        if (SceneObject* o = Place(templateName, holder->transform())) o->name = templateName + n;
     }
 }
 
@@ -108,7 +108,7 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     const float halfWidth = HalfViewWidth(level);
 
     ArenaObjects out;
-    GameObject* bowPosition = GameObject::Create("BowPosition");
+    SceneObject* bowPosition = SceneObject::Create("BowPosition");
     const json bow = arena.value("bow", json::object());
     bowPosition->transform()->SetPosition(
         {InsideView(Num(bow, "x", -6.8f), halfWidth, 1.2f), Num(bow, "y", -1.f), 0.f});
@@ -119,7 +119,7 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", halfWidth);
     BuildObstacles(arena.value("shields", json::array()), "Shield", halfWidth);
 
-    GameObject* cleaner = GameObject::Create("ColliderCleaner");
-    cleaner->AddComponent<ColliderCleaner>()->zPosition = Num(arena, "zPosition", 0.f);
+    SceneObject* cleaner = SceneObject::Create("ColliderCleaner");
+    cleaner->Add<ColliderCleaner>()->zPosition = Num(arena, "zPosition", 0.f);
     return out;
 }

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameObject.h"
-#include "core/Object.h"
+#include "core/objects/SceneObject.h"
+#include "core/objects/Object.h"
 
 struct ArenaObjects {
-    Ref<GameObject> bowPosition;  // the bow view is made as its child
+    Ref<SceneObject> bowPosition;  // the bow view is made as its child
 };
 
 /// Builds the arena described by `level["arena"]` into the scene being built.

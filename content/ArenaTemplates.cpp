@@ -9,12 +9,12 @@
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
 #include "arena/TargetController.h"
-#include "core/Animator.h"
-#include "core/GameObject.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
-#include "core/Render.h"
-#include "core/Scene.h"
+#include "core/animation/Animator.h"
+#include "core/objects/SceneObject.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
 #include "shooting/StuckHeadView.h"
@@ -54,22 +54,22 @@ std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vec
     return sprite;
 }
 
-SpriteRenderer* AddSprite(GameObject* go, std::shared_ptr<const Sprite> sprite, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>();
+SpriteRenderer* AddSprite(SceneObject* go, std::shared_ptr<const Sprite> sprite, int order) {
+    auto* r = go->Add<SpriteRenderer>();
     r->sprite = std::move(sprite);
     r->sortingOrder = order;
     return r;
 }
 
-GameObject* Child(GameObject* parent, const std::string& name, Vector3 localPosition) {
-    GameObject* go = GameObject::Create(name);
+SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 localPosition) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     go->transform()->SetLocalPosition(localPosition);
     return go;
 }
 
-BoxCollider2D* AddTrigger(GameObject* go, Vector2 size, Vector2 offset = {0.f, 0.f}) {
-    auto* box = go->AddComponent<BoxCollider2D>();
+BoxCollider* AddTrigger(SceneObject* go, Vector2 size, Vector2 offset = {0.f, 0.f}) {
+    auto* box = go->Add<BoxCollider>();
     box->size = size;
     box->offset = offset;
     box->isTrigger = true;
@@ -79,18 +79,18 @@ BoxCollider2D* AddTrigger(GameObject* go, Vector2 size, Vector2 offset = {0.f, 0
 // The whole arrow picture with its pivot at the tip: what stays in a target.
 std::shared_ptr<const Sprite> HeadPicture() { return SpriteOf("arrow.svg", 1.5f, {1.f, 0.5f}); }
 
-GameObject* BuildBow() {
-    GameObject* bow = GameObject::Create("Bow1");
+SceneObject* BuildBow() {
+    SceneObject* bow = SceneObject::Create("Bow1");
     bow->tag = GameTags::bowTag;
     // Origin on the string line halfway between the limb tips (12,5) and
     // (12,235) of the 70x240 picture; the arrow rest sits 0.22 above it.
     AddSprite(bow, SpriteOf("bow.svg", 0.7f, {12.f / 70.f, 0.5f}), kBow);
-    auto* line = bow->AddComponent<LineRenderer>();
+    auto* line = bow->Add<LineRenderer>();
     line->SetPositionCount(3);
     line->width = 0.025f;
     line->color = Color::Hex(0xF4EBDD);
     line->sortingOrder = kString;
-    auto* controller = bow->AddComponent<BowController>();
+    auto* controller = bow->Add<BowController>();
     controller->lp1 = Child(bow, "StringTop", {0.f, 1.15f, 0.f});
     controller->lp2 = Child(bow, "StringRest", {0.f, 0.22f, 0.f});
     controller->lp3 = Child(bow, "StringBottom", {0.f, -1.15f, 0.f});
@@ -99,92 +99,92 @@ GameObject* BuildBow() {
     return bow;
 }
 
-GameObject* BuildArrow() {
-    GameObject* arrow = GameObject::Create("Arrow1");
+SceneObject* BuildArrow() {
+    SceneObject* arrow = SceneObject::Create("Arrow1");
     arrow->tag = GameTags::arrowTag;
     // Origin at the nock (x 2 of the 150 px picture); the tip is 1.48 ahead.
     AddSprite(arrow, SpriteOf("arrow.svg", 1.5f, {2.f / 150.f, 0.5f}), kArrow);
-    auto* body = arrow->AddComponent<Rigidbody2D>();
-    body->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* body = arrow->Add<RigidBody>();
+    body->SetBodyType(BodyType::Kinematic);
     body->SetMass(kArrowMass);
     body->SetGravityScale(kArrowGravityScale);
     // Only the front part collides, so an arrow counts where its head is.
     AddTrigger(arrow, {0.5f, 0.12f}, {1.23f, 0.f});
-    auto* controller = arrow->AddComponent<ArrowController>();
+    auto* controller = arrow->Add<ArrowController>();
     controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
     controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
     // The head stays in a target after the arrow is gone: it carries a
     // picture of the arrow so a stuck arrow still shows. Drawn behind the
     // board, so the part inside it is hidden; in flight the arrow's own
     // picture covers it exactly.
-    GameObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
-    GameObject* picture = Child(head, "HeadPicture", {0.f, 0.f, 0.f});
+    SceneObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
+    SceneObject* picture = Child(head, "HeadPicture", {0.f, 0.f, 0.f});
     AddSprite(picture, HeadPicture(), kTarget - 1);
-    head->AddComponent<StuckHeadView>()->picture = picture->transform();
+    head->Add<StuckHeadView>()->picture = picture->transform();
     controller->head = head;
     return arrow;
 }
 
-GameObject* BuildBackground() {
-    GameObject* bg = GameObject::Create("Background1");
+SceneObject* BuildBackground() {
+    SceneObject* bg = SceneObject::Create("Background1");
     bg->tag = GameTags::backgroundTag;
     AddSprite(bg, Sprite::Load("background1.svg"), kBackground);
-    bg->AddComponent<BackgroundController>();
+    bg->Add<BackgroundController>();
     return bg;
 }
 
-GameObject* BuildRoad() {
-    GameObject* road = GameObject::Create("Road1");
+SceneObject* BuildRoad() {
+    SceneObject* road = SceneObject::Create("Road1");
     road->tag = GameTags::roadTag;
     auto sprite = Sprite::Load("road1.svg");
     AddSprite(road, sprite, kRoad);
     // The grass edge, not the sky above it, takes the arrows.
     AddTrigger(road, {sprite->size().x, sprite->size().y * 0.85f}, {0.f, -sprite->size().y * 0.075f});
-    road->AddComponent<RoadController>();
+    road->Add<RoadController>();
     return road;
 }
 
-GameObject* BuildTarget() {
-    GameObject* target = GameObject::Create("Target");
+SceneObject* BuildTarget() {
+    SceneObject* target = SceneObject::Create("Target");
     target->tag = GameTags::targetTag;
     AddSprite(target, Sprite::Load("target.svg"), kTarget);
     AddTrigger(target, {0.3f, 1.5f});
     // The post hangs below the board and reaches under the road at every height.
-    GameObject* post = Child(target, "Post", {0.f, -0.2f, 0.f});
+    SceneObject* post = Child(target, "Post", {0.f, -0.2f, 0.f});
     AddSprite(post, SpriteOf("target_post.svg", 0.24f, {0.5f, 1.f}), kPost);
     post->transform()->SetLocalScale({1.f, 2.f, 1.f});
-    auto* controller = target->AddComponent<TargetController>();
+    auto* controller = target->Add<TargetController>();
     controller->birdKillEffect = Templates::Get("BirdKillEffect");
     return target;
 }
 
-std::shared_ptr<const AnimatorController> FlapController() {
+std::shared_ptr<const AnimatorGraph> FlapController() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Flap";
     clip->length = 0.36f;
     clip->curves.push_back({"Wing", AnimProperty::RotationZ,
                             {{0.f, -25.f, Ease::InOut}, {0.18f, 30.f, Ease::InOut}, {0.36f, -25.f}}});
-    auto controller = std::make_shared<AnimatorController>();
+    auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Flap", clip, {}});
     return controller;
 }
 
-GameObject* BuildBird() {
-    GameObject* bird = GameObject::Create("Bird");
+SceneObject* BuildBird() {
+    SceneObject* bird = SceneObject::Create("Bird");
     bird->tag = GameTags::enemyTag;
     AddSprite(bird, SpriteOf("bird.svg", 0.6f), kBird);
     auto* collider = AddTrigger(bird, {0.45f, 0.4f});
-    GameObject* wing = Child(bird, "Wing", {0.02f, 0.02f, 0.f});
+    SceneObject* wing = Child(bird, "Wing", {0.02f, 0.02f, 0.f});
     AddSprite(wing, SpriteOf("bird_wing.svg", 0.36f, {0.f, 0.5f}), kBird + 1);
     // The wing follows slow motion and freeze through the bird's animator.
-    wing->AddComponent<BShController>();
-    bird->AddComponent<Animator>()->controller = FlapController();
-    auto* controller = bird->AddComponent<AnimalController>();
+    wing->Add<BShController>();
+    bird->Add<Animator>()->controller = FlapController();
+    auto* controller = bird->Add<AnimalController>();
     controller->collider2D = collider;
     return bird;
 }
 
-std::shared_ptr<const AnimatorController> PuffController() {
+std::shared_ptr<const AnimatorGraph> PuffController() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Puff";
     clip->length = 0.6f;
@@ -192,25 +192,25 @@ std::shared_ptr<const AnimatorController> PuffController() {
     clip->curves.push_back({"", AnimProperty::ScaleX, {{0.f, 0.4f, Ease::InOut}, {0.6f, 1.3f}}});
     clip->curves.push_back({"", AnimProperty::ScaleY, {{0.f, 0.4f, Ease::InOut}, {0.6f, 1.3f}}});
     clip->curves.push_back({"", AnimProperty::ColorA, {{0.f, 1.f}, {0.35f, 1.f}, {0.6f, 0.f}}});
-    clip->events.push_back({0.6f, [](GameObject& go) {
-                                if (auto* a = go.GetComponent<AnimController>()) a->OnAnimFinished();
+    clip->events.push_back({0.6f, [](SceneObject& go) {
+                                if (auto* a = go.Find<AnimController>()) a->OnAnimFinished();
                             }});
-    auto controller = std::make_shared<AnimatorController>();
+    auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Puff", clip, {}});
     return controller;
 }
 
-GameObject* BuildBirdKillEffect() {
-    GameObject* effect = GameObject::Create("BirdKillEffect");
+SceneObject* BuildBirdKillEffect() {
+    SceneObject* effect = SceneObject::Create("BirdKillEffect");
     AddSprite(effect, SpriteOf("feathers.svg", 0.9f), kEffect);
-    effect->AddComponent<AnimController>();
-    effect->AddComponent<Animator>()->controller = PuffController();
+    effect->Add<AnimController>();
+    effect->Add<Animator>()->controller = PuffController();
     return effect;
 }
 
-GameObject* BuildObstacle(const std::string& name, const std::string& tag, const std::string& file,
+SceneObject* BuildObstacle(const std::string& name, const std::string& tag, const std::string& file,
                           int order, Vector2 colliderScale) {
-    GameObject* go = GameObject::Create(name);
+    SceneObject* go = SceneObject::Create(name);
     go->tag = tag;
     auto sprite = Sprite::Load(file);
     AddSprite(go, sprite, order);

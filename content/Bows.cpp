@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Assets.h"
-#include "core/Debug.h"
-#include "core/Scene.h"
+#include "core/platform/Assets.h"
+#include "core/platform/Log.h"
+#include "core/objects/Scene.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::vector<BowData> LoadBows() {
     const std::string path = Assets::Path("bows.json");
     std::ifstream in(path);
     if (!in) {
-        Debug::LogError("cannot open " + path);
+        Log::Error("cannot open " + path);
         return {};
     }
     std::vector<BowData> bows;
@@ -48,7 +48,7 @@ std::vector<BowData> LoadBows() {
         const nlohmann::json doc = nlohmann::json::parse(in);
         for (const nlohmann::json& entry : doc.at("bows")) bows.push_back(BowFrom(entry));
     } catch (const nlohmann::json::exception& e) {
-        Debug::LogError(path + ": " + e.what());
+        Log::Error(path + ": " + e.what());
         return {};
     }
     return bows;

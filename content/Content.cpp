@@ -3,9 +3,9 @@
 #include "content/ArenaTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MenuScenes.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
-#include "core/UI.h"
+#include "core/objects/SceneObject.h"
+#include "core/objects/Scene.h"
+#include "core/ui/Ui.h"
 
 void RegisterContent() {
     RegisterMenuScenes();
@@ -13,8 +13,8 @@ void RegisterContent() {
     // The settings panel's contents come with the settings screen; the level's
     // settings button copies this template already.
     Templates::Register("SettingsPanel", [] {
-        GameObject* panel = GameObject::Create("SettingsPanel");
-        panel->AddComponent<RectTransform>()->Stretch();
+        SceneObject* panel = SceneObject::Create("SettingsPanel");
+        panel->Add<UiRect>()->Stretch();
         return panel;
     });
     RegisterLevelScenes();

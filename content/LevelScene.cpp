@@ -8,11 +8,11 @@
 #include "content/Bows.h"
 #include "content/Fade.h"
 #include "content/UiKit.h"
-#include "core/Animator.h"
-#include "core/Assets.h"
-#include "core/Debug.h"
-#include "core/Render.h"
-#include "core/Scene.h"
+#include "core/animation/Animator.h"
+#include "core/platform/Assets.h"
+#include "core/platform/Log.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
 #include "play/DebugWinner.h"
 #include "play/FinishStats.h"
@@ -33,7 +33,7 @@ struct Hud {
     Text* time = nullptr;
     Text* level = nullptr;
     Text* arrows = nullptr;
-    GameObject* timePanel = nullptr;
+    SceneObject* timePanel = nullptr;
     Button* pause = nullptr;
     Button* settings = nullptr;
 };
@@ -48,11 +48,11 @@ Text* Counter(Transform* canvas, const std::string& name, const std::string& ico
     const float textLeft = place.size.y * 0.98f;
     return Label(pill->transform(), "Value", "0", TypeScale::hud,
                  Place{{0.f, 0.5f}, {0.f, 0.5f}, {textLeft, 0.f}, {place.size.x - textLeft - 20.f, place.size.y}},
-                 Palette::text, true, TextAnchor::MiddleCenter);
+                 Palette::text, true, TextAlign::MiddleCenter);
 }
 
 // The time pill pulses in size and glows red while the last ten seconds run.
-std::shared_ptr<const AnimatorController> WarningPulse() {
+std::shared_ptr<const AnimatorGraph> WarningPulse() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Pulse";
     clip->length = 0.5f;
@@ -69,7 +69,7 @@ std::shared_ptr<const AnimatorController> WarningPulse() {
     curve(AnimProperty::ColorR, calm.r, alarm.r);
     curve(AnimProperty::ColorG, calm.g, alarm.g);
     curve(AnimProperty::ColorB, calm.b, alarm.b);
-    auto controller = std::make_shared<AnimatorController>();
+    auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Pulse", clip, {}});
     return controller;
 }
@@ -88,11 +88,11 @@ Hud BuildHud(Transform* canvas) {
     Image* timePill = Panel(canvas, "TimePanel", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kMargin + 6.f}, {250.f, 100.f}},
                             Color::white(), 50.f);
     timePill->color = Palette::ink;
-    hud.timePanel = timePill->gameObject();
+    hud.timePanel = timePill->sceneObject();
     Icon(timePill->transform(), "Icon", "icon_clock", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {56.f, 0.f}, {62.f, 62.f}});
     hud.time = Label(timePill->transform(), "Value", "0", TypeScale::hud + 10,
                      Place{{0.f, 0.5f}, {0.f, 0.5f}, {100.f, 0.f}, {130.f, 100.f}}, Palette::text, true);
-    auto* warning = hud.timePanel->AddComponent<Animator>();
+    auto* warning = hud.timePanel->Add<Animator>();
     warning->controller = WarningPulse();
     warning->SetEnabled(false);
 
@@ -101,7 +101,7 @@ Hud BuildHud(Transform* canvas) {
                            Place{topRight, topRight, {-kMargin, -kMargin + 4.f}, {button, button}});
     // Hidden until play begins (the game controller shows it then): resuming
     // from a pause taken during the countdown would start play under the start panel.
-    hud.pause->gameObject()->SetActive(false);
+    hud.pause->sceneObject()->SetActive(false);
     hud.settings = IconButton(canvas, "SettingsButton", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
@@ -116,7 +116,7 @@ Hud BuildHud(Transform* canvas) {
 Text* GoalLine(Transform* card, const std::string& name, const std::string& icon, const std::string& text, float y) {
     Icon(card, name + "Icon", icon, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {-265.f, y}, {64.f, 64.f}}, Palette::gold);
     return Label(card, name, text, TypeScale::body, Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-205.f, y}, {620.f, 70.f}},
-                 Palette::text, false, TextAnchor::MiddleLeft);
+                 Palette::text, false, TextAlign::MiddleLeft);
 }
 
 void BuildStartPanel(Transform* canvas, GameController* game, int levelNumber) {
@@ -186,7 +186,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     watch->interactable = false;  // the video offer is wired by its own behaviour
     Text* status = Label(offer.card, "VideoStatus", "", TypeScale::caption, Centered({0.f, -100.f}, {740.f, 48.f}),
                          Palette::mutedText);
-    status->gameObject()->SetActive(false);
+    status->sceneObject()->SetActive(false);
     Label(offer.card, "VideoCountDown", "5", TypeScale::heading, Centered({0.f, -190.f}, {200.f, 80.f}), Palette::gold,
           true);
     Button* close = IconButton(offer.card, "CloseButton", "icon_close", Palette::neutral,
@@ -197,14 +197,14 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
 
 void BuildFinishedPanel(Transform* canvas, GameController* game) {
     Modal done = MakeModal(canvas, "GameFinishedPanel", {980.f, 720.f}, "Level complete!", Palette::primary);
-    auto* stats = done.root->AddComponent<FinishStats>();
+    auto* stats = done.root->Add<FinishStats>();
     stats->stars = StarRow(done.card, "Stars", Centered({0.f, 150.f}, {560.f, 200.f}));
 
     Label(done.card, "GoldCaption", "Gold", TypeScale::caption, Centered({-190.f, 5.f}, {300.f, 44.f}),
           Palette::mutedText);
     Icon(done.card, "Coin", "coin", Centered({-280.f, -65.f}, {76.f, 76.f}));
     stats->goldText = Label(done.card, "GoldValue", "0", TypeScale::title, Place{{0.5f, 0.5f}, {0.f, 0.5f},
-                            {-230.f, -65.f}, {260.f, 100.f}}, Palette::gold, true, TextAnchor::MiddleLeft);
+                            {-230.f, -65.f}, {260.f, 100.f}}, Palette::gold, true, TextAlign::MiddleLeft);
     Label(done.card, "BonusCaption", "Bonus", TypeScale::caption, Centered({190.f, 5.f}, {300.f, 44.f}),
           Palette::mutedText);
     stats->goldBonusText = Label(done.card, "BonusValue", "+0", TypeScale::title, Centered({190.f, -65.f}, {300.f, 100.f}),
@@ -223,14 +223,14 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
 }
 
 void BuildCamera(float size) {
-    GameObject* go = GameObject::Create("Main Camera");
+    SceneObject* go = SceneObject::Create("Main Camera");
     go->tag = "MainCamera";
     go->transform()->SetPosition({0.f, 0.f, -10.f});
-    go->AddComponent<Camera>()->orthographicSize = size;
+    go->Add<Camera>()->orthographicSize = size;
 }
 
 LevelController* BuildLevelController(const nlohmann::json& level) {
-    auto* lc = GameObject::Create("LevelController")->AddComponent<LevelController>();
+    auto* lc = SceneObject::Create("LevelController")->Add<LevelController>();
     lc->currentLevelName = level.at("scene").get<std::string>();
     lc->nextLevelName = level.value("nextScene", lc->nextLevelName);
     lc->currentLevelUnlocked = level.at("number").get<int>();
@@ -258,10 +258,10 @@ bool IsUsableLevel(const nlohmann::json& level) {
 void BuildLevelScene(const nlohmann::json& level) {
     BuildCamera(level.value("cameraSize", 5.f));
     LevelController* lc = BuildLevelController(level);
-    auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
-    auto* master = GameObject::Create("GameMaster")->AddComponent<GameMaster>();
+    auto* game = SceneObject::Create("GameController")->Add<GameController>();
+    auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
-    GameObject* canvas = MakeCanvas("GameCanvas");
+    SceneObject* canvas = MakeCanvas("GameCanvas");
     Transform* root = canvas->transform();
     Hud hud = BuildHud(root);
     game->gameCanvas = canvas;
@@ -271,7 +271,7 @@ void BuildLevelScene(const nlohmann::json& level) {
     game->lvlNrText = hud.level;
     game->arrowText = hud.arrows;
     game->timePanel = hud.timePanel;
-    game->pauseButton = hud.pause->gameObject();
+    game->pauseButton = hud.pause->sceneObject();
     game->settingsPanel = Templates::Get("SettingsPanel");
     hud.settings->onClick.AddListener(game, &GameController::Settings);
 
@@ -281,37 +281,37 @@ void BuildLevelScene(const nlohmann::json& level) {
     BuildWatchVideoPanel(root, game);
     BuildFinishedPanel(root, game);
 
-    GameObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
+    SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
     master->bowPosition = BuildArena(level).bowPosition;
     master->bows = LoadBows();
 
     // Screenshots of the finished panel need a won game without a player.
     if (const char* win = std::getenv("ARCHERY_DEBUG_WIN"); win && *win)
-        GameObject::Create("DebugWinner")->AddComponent<DebugWinner>()->afterSeconds = float(std::atof(win));
+        SceneObject::Create("DebugWinner")->Add<DebugWinner>()->afterSeconds = float(std::atof(win));
 }
 
 void RegisterLevelScenes() {
     const std::string path = Assets::Path("levels.json");
     std::ifstream in(path);
     if (!in) {
-        Debug::LogError("cannot open " + path);
+        Log::Error("cannot open " + path);
         return;
     }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        Debug::LogError(path + ": " + e.what());
+        Log::Error(path + ": " + e.what());
         return;
     }
     for (const nlohmann::json& level : doc.value("levels", nlohmann::json::array())) {
         if (!IsUsableLevel(level)) {
-            Debug::LogError(path + ": skipped a level without \"scene\", \"number\", \"arrows\", "
+            Log::Error(path + ": skipped a level without \"scene\", \"number\", \"arrows\", "
                             "\"minCenter\" and a \"timeLimit\" of at least 1");
             continue;
         }
         const std::string name = level["scene"].get<std::string>();
-        SceneManager::Register(name, [level] { BuildLevelScene(level); });
+        Scenes::Register(name, [level] { BuildLevelScene(level); });
     }
 }

@@ -7,9 +7,9 @@
 #include "content/Persistent.h"
 #include "content/SceneLink.h"
 #include "content/UiKit.h"
-#include "core/Animator.h"
-#include "core/Scene.h"
-#include "core/UI.h"
+#include "core/animation/Animator.h"
+#include "core/objects/Scene.h"
+#include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
 #include "menus/SplashController.h"
 
@@ -37,12 +37,12 @@ std::shared_ptr<const Sprite> Backdrop() {
     return Sprite::FromSvg("menu_backdrop", svg);
 }
 
-GameObject* MenuCanvas() {
-    GameObject* canvas = MakeCanvas("Canvas");
-    GameObject* back = FullScreen(canvas->transform(), "Backdrop");
-    auto* image = back->AddComponent<Image>();
+SceneObject* MenuCanvas() {
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* back = FullScreen(canvas->transform(), "Backdrop");
+    auto* image = back->Add<Image>();
     image->sprite = Backdrop();
-    image->raycastTarget = false;
+    image->takesPresses = false;
     return canvas;
 }
 
@@ -57,7 +57,7 @@ FadeEffect* SceneFade() { return BuildFade(MakeCanvas("FadeCanvas", 100)->transf
 
 // A button that fades into `scene`; the fade runs on the button's own link.
 void LinkTo(Button* button, FadeEffect* fade, const std::string& scene) {
-    auto* link = button->gameObject()->AddComponent<SceneLink>();
+    auto* link = button->sceneObject()->Add<SceneLink>();
     link->fadeEffect = fade;
     link->sceneName = scene;
     button->onClick.AddListener(link, &SceneLink::Go);
@@ -65,7 +65,7 @@ void LinkTo(Button* button, FadeEffect* fade, const std::string& scene) {
 
 // Three dots that light up in turn while the splash waits.
 void LoadingDots(Transform* parent) {
-    GameObject* row = Node(parent, "LoadingDots", Place{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 60.f}, {180.f, 40.f}});
+    SceneObject* row = Node(parent, "LoadingDots", Place{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 60.f}, {180.f, 40.f}});
     const auto dot = RoundedRect({28.f, 28.f}, 14.f, Palette::gold);
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Wait";
@@ -73,25 +73,25 @@ void LoadingDots(Transform* parent) {
     clip->loop = true;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Dot" + std::to_string(i + 1);
-        GameObject* d = Node(row->transform(), name, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {30.f + 60.f * float(i), 0.f},
+        SceneObject* d = Node(row->transform(), name, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {30.f + 60.f * float(i), 0.f},
                                                           {28.f, 28.f}});
-        auto* image = d->AddComponent<Image>();
+        auto* image = d->Add<Image>();
         image->sprite = dot;
-        image->raycastTarget = false;
+        image->takesPresses = false;
         const float peak = 0.2f + 0.25f * float(i);
         clip->curves.push_back({name, AnimProperty::ColorA,
                                 {{0.f, 0.25f}, {peak, 1.f, Ease::InOut}, {peak + 0.35f, 0.25f}, {1.2f, 0.25f}}});
     }
-    auto controller = std::make_shared<AnimatorController>();
+    auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Wait", clip, {}});
-    row->AddComponent<Animator>()->controller = controller;
+    row->Add<Animator>()->controller = controller;
 }
 
 void BuildSplash() {
     BuildAudioManager();
     BuildAdsManager();
 
-    GameObject* canvas = MenuCanvas();
+    SceneObject* canvas = MenuCanvas();
     Transform* root = canvas->transform();
     Icon(root, "Emblem", "emblem", Centered({0.f, 150.f}, {320.f, 320.f}));
     Title(root, Centered({0.f, -90.f}, {1200.f, 170.f}), 150);
@@ -100,13 +100,13 @@ void BuildSplash() {
     LoadingDots(root);
 
     FadeEffect* fade = SceneFade();
-    auto* splash = GameObject::Create("SplashController")->AddComponent<SplashController>();
+    auto* splash = SceneObject::Create("SplashController")->Add<SplashController>();
     splash->fadeEffect = fade;
     splash->nextLevelName = "HomeLevel";
 }
 
 void BuildHome() {
-    GameObject* canvas = MenuCanvas();
+    SceneObject* canvas = MenuCanvas();
     Transform* root = canvas->transform();
     Icon(root, "Emblem", "emblem", Centered({0.f, 250.f}, {230.f, 230.f}));
     Title(root, Centered({0.f, 60.f}, {1200.f, 140.f}), 120);
@@ -119,7 +119,7 @@ void BuildHome() {
 }
 
 void BuildSelect() {
-    GameObject* canvas = MenuCanvas();
+    SceneObject* canvas = MenuCanvas();
     Transform* root = canvas->transform();
     FadeEffect* fade = SceneFade();
 
@@ -133,7 +133,7 @@ void BuildSelect() {
     Modal stage = MakeModal(root, "Stage", {820.f, 520.f}, "STAGE 1", Palette::secondary);
     stage.root->SetActive(true);
     // The stage card sits on the backdrop; no dimming needed here.
-    stage.root->transform()->Find("Dim")->gameObject()->SetActive(false);
+    stage.root->transform()->FindChild("Dim")->sceneObject()->SetActive(false);
     Label(stage.card, "Level", "Level 1", TypeScale::title, Centered({0.f, 80.f}, {700.f, 100.f}), Palette::gold, true);
     Label(stage.card, "Hint", "Your first targets are waiting", TypeScale::body, Centered({0.f, -10.f}, {740.f, 60.f}),
           Palette::mutedText);
@@ -145,7 +145,7 @@ void BuildSelect() {
 }  // namespace
 
 void RegisterMenuScenes() {
-    SceneManager::Register("Splash", BuildSplash);
-    SceneManager::Register("HomeLevel", BuildHome);
-    SceneManager::Register("SelectLevel", BuildSelect);
+    Scenes::Register("Splash", BuildSplash);
+    Scenes::Register("HomeLevel", BuildHome);
+    Scenes::Register("SelectLevel", BuildSelect);
 }

@@ -2,29 +2,29 @@
 
 #include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
-#include "core/Audio.h"
-#include "core/GameObject.h"
+#include "core/audio/Audio.h"
+#include "core/objects/SceneObject.h"
 
 namespace {
 // Music sits under the effects so the shots stay clear.
 constexpr float kMusicVolume = 0.7f;
 
-AudioSource* Source(GameObject* parent, const char* name) {
-    GameObject* go = GameObject::Create(name);
+AudioSource* Source(SceneObject* parent, const char* name) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
-    return go->AddComponent<AudioSource>();
+    return go->Add<AudioSource>();
 }
 }  // namespace
 
-GameObject* BuildAudioManager() {
-    GameObject* root = GameObject::Create("AudioManager");
+SceneObject* BuildAudioManager() {
+    SceneObject* root = SceneObject::Create("AudioManager");
     AudioSource* music = Source(root, "Music");
     music->clip = AudioClip::Load("music.wav");
     music->loop = true;
     music->volume = kMusicVolume;
     AudioSource* effects = Source(root, "Effects");
-    // Added last: in a live scene Awake runs at once and moves the finished object.
-    auto* manager = root->AddComponent<AudioManager>();
+    // Added last: in a live scene OnCreate runs at once and moves the finished object.
+    auto* manager = root->Add<AudioManager>();
     manager->backgroundSource = music;
     manager->effectSource = effects;
     manager->releaseEffect = AudioClip::Load("release.wav");
@@ -33,9 +33,9 @@ GameObject* BuildAudioManager() {
     return root;
 }
 
-GameObject* BuildAdsManager() {
-    GameObject* root = GameObject::Create("AdsManager");
-    root->AddComponent<AdsManager>();
+SceneObject* BuildAdsManager() {
+    SceneObject* root = SceneObject::Create("AdsManager");
+    root->Add<AdsManager>();
     return root;
 }
 

@@ -3,11 +3,11 @@
 // ad manager. The splash scene makes them; a run started in another scene
 // makes them first with the same builders.
 
-class GameObject;
+class SceneObject;
 
 /// The audio manager with its music and effect sources and the game's clips.
-GameObject* BuildAudioManager();
+SceneObject* BuildAudioManager();
 /// The ad manager.
-GameObject* BuildAdsManager();
+SceneObject* BuildAdsManager();
 /// Makes whichever of the two does not exist yet.
 void EnsurePersistentObjects();

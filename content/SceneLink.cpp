@@ -3,5 +3,5 @@
 #include "menus/FadeEffect.h"
 
 void SceneLink::Go() {
-    if (FadeEffect* fade = fadeEffect.get()) StartCoroutine(fade->FadeInAsync(sceneName));
+    if (FadeEffect* fade = fadeEffect.get()) StartRoutine(fade->FadeInAsync(sceneName));
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 
 class FadeEffect;
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Assets.h"
-#include "core/Files.h"
+#include "core/platform/Assets.h"
+#include "core/platform/Files.h"
 
 namespace UiKit {
 namespace {
 
 std::string HexOf(Color c) {
-    auto byte = [](float v) { return int(Mathf::Clamp01(v) * 255.f + 0.5f); };
+    auto byte = [](float v) { return int(math::Clamp01(v) * 255.f + 0.5f); };
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
     return buf;
@@ -22,8 +22,8 @@ std::string Num(float v) {
     return buf;
 }
 
-RectTransform* AddRect(GameObject* go, const Place& place) {
-    auto* rect = go->AddComponent<RectTransform>();
+UiRect* AddRect(SceneObject* go, const Place& place) {
+    auto* rect = go->Add<UiRect>();
     rect->Place(place.anchor, place.pivot, place.position, place.size);
     return rect;
 }
@@ -52,24 +52,24 @@ std::shared_ptr<const Sprite> ButtonFace(Vector2 size, float radius, Color fill)
 
 Place Centered(Vector2 position, Vector2 size) { return Place{{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
-GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+SceneObject* MakeCanvas(const std::string& name, int sortingOrder) {
+    SceneObject* go = SceneObject::Create(name);
+    go->Add<UiRect>();
+    go->Add<Canvas>()->sortingOrder = sortingOrder;
     return go;
 }
 
-GameObject* Node(Transform* parent, const std::string& name, const Place& place) {
-    GameObject* go = GameObject::Create(name);
+SceneObject* Node(Transform* parent, const std::string& name, const Place& place) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->SetParent(parent, false);
     AddRect(go, place);
     return go;
 }
 
-GameObject* FullScreen(Transform* parent, const std::string& name) {
-    GameObject* go = GameObject::Create(name);
+SceneObject* FullScreen(Transform* parent, const std::string& name) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->SetParent(parent, false);
-    go->AddComponent<RectTransform>()->Stretch();
+    go->Add<UiRect>()->Stretch();
     return go;
 }
 
@@ -97,51 +97,51 @@ std::shared_ptr<const Sprite> LoadIcon(const std::string& name) {
 
 Image* Panel(Transform* parent, const std::string& name, const Place& place, Color fill, float radius, Color edge,
              float edgeWidth) {
-    GameObject* go = Node(parent, name, place);
-    auto* image = go->AddComponent<Image>();
+    SceneObject* go = Node(parent, name, place);
+    auto* image = go->Add<Image>();
     image->sprite = RoundedRect(place.size, radius, fill, edge, edgeWidth);
-    image->raycastTarget = false;
+    image->takesPresses = false;
     return image;
 }
 
 Image* Dim(Transform* parent) {
-    GameObject* go = FullScreen(parent, "Dim");
-    auto* image = go->AddComponent<Image>();
+    SceneObject* go = FullScreen(parent, "Dim");
+    auto* image = go->Add<Image>();
     image->color = Palette::dim;
-    image->raycastTarget = false;
+    image->takesPresses = false;
     return image;
 }
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, const Place& place,
-            Color color, bool bold, TextAnchor alignment) {
-    GameObject* go = Node(parent, name, place);
-    auto* label = go->AddComponent<Text>();
+            Color color, bool bold, TextAlign alignment) {
+    SceneObject* go = Node(parent, name, place);
+    auto* label = go->Add<Text>();
     label->text = text;
     label->fontSize = fontSize;
     label->color = color;
     label->bold = bold;
     label->alignment = alignment;
-    label->raycastTarget = false;
+    label->takesPresses = false;
     return label;
 }
 
 Image* Icon(Transform* parent, const std::string& name, const std::string& icon, const Place& place, Color tint) {
-    GameObject* go = Node(parent, name, place);
-    auto* image = go->AddComponent<Image>();
+    SceneObject* go = Node(parent, name, place);
+    auto* image = go->Add<Image>();
     image->sprite = LoadIcon(icon);
     image->preserveAspect = true;
     image->color = image->sprite ? tint : Color::clear();
-    image->raycastTarget = false;
+    image->takesPresses = false;
     return image;
 }
 
 Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Color fill,
                    const Place& place, const std::string& icon) {
-    GameObject* go = Node(parent, name, place);
-    auto* face = go->AddComponent<Image>();
+    SceneObject* go = Node(parent, name, place);
+    auto* face = go->Add<Image>();
     face->sprite = ButtonFace(place.size, place.size.y * 0.5f, fill);
-    auto* button = go->AddComponent<Button>();
-    button->targetGraphic = face;
+    auto* button = go->Add<Button>();
+    button->tintTarget = face;
     const float lift = 4.f;  // the lip at the bottom: centre content on the face
     const float iconSize = place.size.y * 0.5f;
     Vector2 textSize{place.size.x - place.size.y, place.size.y};
@@ -161,18 +161,18 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
 
 Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Color fill,
                    const Place& place) {
-    GameObject* go = Node(parent, name, place);
-    auto* face = go->AddComponent<Image>();
+    SceneObject* go = Node(parent, name, place);
+    auto* face = go->Add<Image>();
     face->sprite = ButtonFace(place.size, place.size.y * 0.5f, fill);
-    auto* button = go->AddComponent<Button>();
-    button->targetGraphic = face;
+    auto* button = go->Add<Button>();
+    button->tintTarget = face;
     const float iconSize = place.size.y * 0.52f;
     Icon(go->transform(), "Icon", icon, Centered({0.f, 4.f}, {iconSize, iconSize}));
     return button;
 }
 
 std::vector<Ref<Image>> StarRow(Transform* parent, const std::string& name, const Place& place, int count) {
-    GameObject* row = Node(parent, name, place);
+    SceneObject* row = Node(parent, name, place);
     std::vector<Ref<Image>> full;
     const float slot = place.size.x / float(count);
     const float side = std::fmin(slot * 0.9f, place.size.y);
@@ -183,7 +183,7 @@ std::vector<Ref<Image>> StarRow(Transform* parent, const std::string& name, cons
         const Place at{{0.f, 0.5f}, {0.5f, 0.5f}, {slot * (float(i) + 0.5f), middle ? 18.f : 0.f}, {s, s}};
         Icon(row->transform(), "StarSlot" + std::to_string(i + 1), "star_empty", at);
         Image* star = Icon(row->transform(), "Star" + std::to_string(i + 1), "star_full", at);
-        star->gameObject()->SetActive(false);
+        star->sceneObject()->SetActive(false);
         full.emplace_back(star);
     }
     return full;
@@ -211,17 +211,17 @@ Modal MakeModal(Transform* canvas, const std::string& name, Vector2 cardSize, co
     return modal;
 }
 
-void ShowOnClick(Button* button, GameObject* object) {
-    Ref<GameObject> target(object);
+void ShowOnClick(Button* button, SceneObject* object) {
+    Ref<SceneObject> target(object);
     button->onClick.AddListener([target] {
-        if (GameObject* go = target.get()) go->SetActive(true);
+        if (SceneObject* go = target.get()) go->SetActive(true);
     });
 }
 
-void HideOnClick(Button* button, GameObject* object) {
-    Ref<GameObject> target(object);
+void HideOnClick(Button* button, SceneObject* object) {
+    Ref<SceneObject> target(object);
     button->onClick.AddListener([target] {
-        if (GameObject* go = target.get()) go->SetActive(false);
+        if (SceneObject* go = target.get()) go->SetActive(false);
     });
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "core/Math.h"
-#include "core/Render.h"
-#include "core/UI.h"
+#include "core/render/Render.h"
+#include "core/ui/Ui.h"
 
 namespace UiKit {
 
@@ -50,11 +50,11 @@ struct Place {
 Place Centered(Vector2 position, Vector2 size);
 
 /// A screen canvas at the scene root, drawn in `sortingOrder`.
-GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+SceneObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
 /// An empty UI object placed in `parent`.
-GameObject* Node(Transform* parent, const std::string& name, const Place& place);
+SceneObject* Node(Transform* parent, const std::string& name, const Place& place);
 /// An empty UI object that fills `parent`.
-GameObject* FullScreen(Transform* parent, const std::string& name);
+SceneObject* FullScreen(Transform* parent, const std::string& name);
 
 /// A rounded rectangle picture of exactly `size`, made once per look.
 std::shared_ptr<const Sprite> RoundedRect(Vector2 size, float radius, Color fill, Color edge = Color::clear(),
@@ -70,7 +70,7 @@ Image* Dim(Transform* parent);
 /// A text label.
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize,
             const Place& place, Color color = Palette::text, bool bold = false,
-            TextAnchor alignment = TextAnchor::MiddleCenter);
+            TextAlign alignment = TextAlign::MiddleCenter);
 /// An icon image; a missing icon file leaves an empty object.
 Image* Icon(Transform* parent, const std::string& name, const std::string& icon, const Place& place,
             Color tint = Color::white());
@@ -85,7 +85,7 @@ std::vector<Ref<Image>> StarRow(Transform* parent, const std::string& name, cons
 
 /// A modal: a hidden full-screen root with a dimming layer and a titled card.
 struct Modal {
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     Transform* card = nullptr;
     Text* title = nullptr;
 };
@@ -93,8 +93,8 @@ Modal MakeModal(Transform* canvas, const std::string& name, Vector2 cardSize, co
                 Color accent);
 
 /// Shows `object` when the button is clicked.
-void ShowOnClick(Button* button, GameObject* object);
+void ShowOnClick(Button* button, SceneObject* object);
 /// Hides `object` when the button is clicked.
-void HideOnClick(Button* button, GameObject* object);
+void HideOnClick(Button* button, SceneObject* object);
 
 }  // namespace UiKit

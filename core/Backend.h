@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InputActions.h"
+#include "core/input/Input.h"
 
 struct BackendEvents {
     std::vector<PointerEvent> pointer;  // in arrival order

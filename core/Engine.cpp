@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/Ads.h"
-#include "core/Application.h"
-#include "core/Audio.h"
-#include "core/Debug.h"
+#include "core/ads/AdsService.h"
+#include "core/platform/Application.h"
+#include "core/audio/Audio.h"
+#include "core/platform/Log.h"
 #include "core/EngineInternal.h"
-#include "core/InputActions.h"
-#include "core/PhysicsWorld.h"
-#include "core/Time.h"
-#include "core/UI.h"
+#include "core/input/Input.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 
 void ResumeRoutines();  // Routine.cpp
 
@@ -28,13 +28,13 @@ Engine::Engine() : internal_(std::make_unique<Internal>()) {
     assert(!currentEngine && "only one engine at a time");
     currentEngine = this;
     active_ = std::make_unique<Scene>("Boot");
-    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    persistent_ = std::make_unique<Scene>("KeepAcrossScenes");
     internal_->templateStore = std::make_unique<Scene>("Templates");
     physics_ = std::make_unique<PhysicsWorld>();
 }
 
 Engine::~Engine() {
-    // Behaviours end as if the application quit: OnDisable, then OnDestroy.
+    // Behaviours end as if the application quit: OnDisabled, then OnDestroyed.
     if (active_) EngineAccess::TearDown(*active_);
     if (persistent_) EngineAccess::TearDown(*persistent_);
     if (internal_->staging) EngineAccess::objects(internal_->staging.get()).clear();
@@ -67,7 +67,7 @@ std::vector<Scene*> Engine::liveScenes() const { return {active_.get(), persiste
 bool Engine::LoadFirstScene(const std::string& name) {
     auto scene = std::make_unique<Scene>(name);
     if (!EngineAccess::BuildScene(name, *scene)) {
-        Debug::LogError("no scene is registered as \"" + name + "\"");
+        Log::Error("no scene is registered as \"" + name + "\"");
         return false;
     }
     EngineAccess::Activate(std::move(scene));
@@ -85,14 +85,14 @@ void Engine::SetSuspended(bool suspended) {
     // Copy: a handler may create or destroy behaviours.
     const auto list = internal_->behaviours;
     for (Behaviour* b : list) {
-        if (!b || !b->gameObject() || !b->gameObject()->activeInHierarchy()) continue;
-        b->OnApplicationPause(suspended);
+        if (!b || !b->sceneObject() || !b->sceneObject()->isActiveInTree()) continue;
+        b->OnAppPause(suspended);
     }
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    const double end = internal_->unscaledTime + double(seconds) - 1e-9;
-    while (internal_->unscaledTime < end && !Application::quitRequested()) Frame(dt);
+    const double end = internal_->realTime + double(seconds) - 1e-9;
+    while (internal_->realTime < end && !Application::quitRequested()) Frame(dt);
 }
 
 // --- scene activation and teardown ---------------------------------------------
@@ -105,7 +105,7 @@ Scene* EngineAccess::CreationTarget() {
 void EngineAccess::Retire(const std::vector<Behaviour*>& list) {
     for (Behaviour* b : list) Disable(b);
     for (Behaviour* b : list)
-        if (awoken(b)) b->OnDestroy();
+        if (created(b)) b->OnDestroyed();
     auto& in = Engine::current().internal();
     for (Behaviour* b : list) {
         auto it = std::find(in.behaviours.begin(), in.behaviours.end(), b);
@@ -130,23 +130,23 @@ void EngineAccess::Activate(std::unique_ptr<Scene> scene) {
     std::unique_ptr<Scene> old = std::move(e.active_);
     e.active_ = std::move(scene);
     if (old) TearDown(*old);
-    // Awake and OnEnable for every root of the new scene, in creation order.
-    for (GameObject* root : e.active_->rootObjects()) {
-        if (Object::Find(root->instanceId()) && root->activeInHierarchy()) ActivateSubtree(root);
+    // OnCreate and OnEnabled for every root of the new scene, in creation order.
+    for (SceneObject* root : e.active_->rootObjects()) {
+        if (Object::Lookup(root->id()) && root->isActiveInTree()) ActivateSubtree(root);
     }
 }
 
-void EngineAccess::DestroyNow(GameObject* root) {
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{root};
+void EngineAccess::DestroyNow(SceneObject* root) {
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
-        GameObject* o = stack.back();
+        SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (Transform* c : o->transform()->children()) stack.push_back(c->gameObject());
+        for (Transform* c : o->transform()->children()) stack.push_back(c->sceneObject());
     }
     std::vector<Behaviour*> all;
-    for (GameObject* o : order)
+    for (SceneObject* o : order)
         for (Behaviour* b : BehavioursOf(o)) all.push_back(b);
     Retire(all);
     // Detach without lifecycle calls: the subtree is going.
@@ -159,14 +159,14 @@ void EngineAccess::DestroyNow(GameObject* root) {
     auto& objs = objects(scene);
     // Free deepest first so no child outlives the pointer its parent keeps.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
+        SceneObject* o = *it;
         auto pos = std::find_if(objs.begin(), objs.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != objs.end()) objs.erase(pos);
     }
 }
 
 void EngineAccess::DestroyComponentNow(Component* c) {
-    GameObject* go = c->gameObject();
+    SceneObject* go = c->sceneObject();
     if (auto* b = dynamic_cast<Behaviour*>(c)) Retire({b});
     auto& comps = go->components_;
     auto pos = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
@@ -183,7 +183,7 @@ void ForEachRunning(Engine::Internal& in, F&& call) {
     const size_t count = in.behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = in.behaviours[i];
-        if (!b || !EngineAccess::started(b) || !b->isActiveAndEnabled()) continue;
+        if (!b || !EngineAccess::started(b) || !b->isRunning()) continue;
         call(b);
     }
 }
@@ -192,8 +192,8 @@ void ForEachRunning(Engine::Internal& in, F&& call) {
 void Engine::Frame(float dt) {
     auto& in = *internal_;
     ++frame_;
-    in.unscaledDeltaTime = dt;
-    in.unscaledTime += double(dt);
+    in.realDelta = dt;
+    in.realTime += double(dt);
 
     // 1. Events. An advertisement on screen takes every pointer event.
     BackendEvents events;
@@ -207,44 +207,44 @@ void Engine::Frame(float dt) {
     for (const PointerEvent& e : pointer) {
         if (pointerObserver_) pointerObserver_(e);
         if (AdsSystem::TakesPointer(e) || suspended_) continue;
-        if (UISystem::TakesPointer(e)) continue;
-        InputSystem::Deliver(e);
+        if (UiSystem::TakesPointer(e)) continue;
+        Input::Deliver(e);
     }
     // An advertisement on screen keeps the game suspended until it ends.
-    if (events.resume && !Advertisement::isShowing()) SetSuspended(false);
+    if (events.resume && !AdsService::isShowing()) SetSuspended(false);
     AudioSystem::Frame(dt);
 
     if (!suspended_) {
         // 2. Time.
-        const float scaled = dt * in.timeScale;
-        in.deltaTime = scaled;
+        const float scaled = dt * in.scale;
+        in.frameDelta = scaled;
         in.time += double(scaled);
 
-        // 3. Start.
+        // 3. OnFirstTick.
         {
             const size_t count = in.behaviours.size();
             for (size_t i = 0; i < count; ++i) {
                 Behaviour* b = in.behaviours[i];
                 if (!b || EngineAccess::started(b) || EngineAccess::startFrame(b) > frame_) continue;
-                if (!b->isActiveAndEnabled()) continue;
+                if (!b->isRunning()) continue;
                 EngineAccess::started(b) = true;
-                b->Start();
+                b->OnFirstTick();
             }
         }
 
         // 4. Fixed steps.
-        const double step = double(Time::fixedDeltaTime());
+        const double step = double(GameTime::physicsStep());
         in.fixedAccumulator += double(scaled);
         int steps = 0;
         while (in.fixedAccumulator >= step - 1e-7) {
-            if (steps == Time::maxFixedStepsPerFrame) {
+            if (steps == GameTime::maxPhysicsStepsPerFrame) {
                 in.fixedAccumulator = 0.0;  // too far behind: drop the rest
                 break;
             }
             in.fixedAccumulator -= step;
             in.fixedTime += step;
             in.inFixedStep = true;
-            ForEachRunning(in, [](Behaviour* b) { b->FixedUpdate(); });
+            ForEachRunning(in, [](Behaviour* b) { b->OnPhysicsStep(); });
             physics_->Step(float(step));
             physics_->DeliverTriggers();
             in.inFixedStep = false;
@@ -252,14 +252,14 @@ void Engine::Frame(float dt) {
         }
         in.fixedTime = std::max(in.fixedTime, in.time - in.fixedAccumulator);
 
-        // 5-7. Update, routines, LateUpdate.
-        ForEachRunning(in, [](Behaviour* b) { b->Update(); });
+        // 5-7. OnTick, routines, OnLateTick.
+        ForEachRunning(in, [](Behaviour* b) { b->OnTick(); });
         ResumeRoutines();
-        ForEachRunning(in, [](Behaviour* b) { b->LateUpdate(); });
+        ForEachRunning(in, [](Behaviour* b) { b->OnLateTick(); });
 
         // 8. Scene activation.
         if (in.pendingLoad) {
-            AsyncOperation& op = *in.pendingLoad;
+            SceneLoad& op = *in.pendingLoad;
             if (!in.staging) {
                 in.staging = std::make_unique<Scene>(op.sceneName_);
                 EngineAccess::BuildScene(op.sceneName_, *in.staging);
@@ -267,7 +267,7 @@ void Engine::Frame(float dt) {
             // Loading is spread over a few frames so that progress can be shown.
             ++op.framesLoading_;
             op.progress_ = std::min(0.9f, 0.3f * float(op.framesLoading_));
-            if (op.progress_ >= 0.9f && op.allowSceneActivation) {
+            if (op.progress_ >= 0.9f && op.activationAllowed) {
                 auto keep = in.pendingLoad;
                 in.pendingLoad.reset();
                 EngineAccess::Activate(std::move(in.staging));
@@ -285,7 +285,7 @@ void Engine::Frame(float dt) {
         // 9. Destruction.
         for (auto it = in.delayed.begin(); it != in.delayed.end();) {
             if (in.time + 1e-9 >= it->when) {
-                if (auto* go = static_cast<GameObject*>(Object::Find(it->object))) Destroy(go);
+                if (auto* go = static_cast<SceneObject*>(Object::Lookup(it->object))) Destroy(go);
                 it = in.delayed.erase(it);
             } else {
                 ++it;
@@ -295,13 +295,13 @@ void Engine::Frame(float dt) {
             auto queue = std::move(in.componentDestroyQueue);
             in.componentDestroyQueue.clear();
             for (ObjectId id : queue)
-                if (auto* c = static_cast<Component*>(Object::Find(id))) EngineAccess::DestroyComponentNow(c);
+                if (auto* c = static_cast<Component*>(Object::Lookup(id))) EngineAccess::DestroyComponentNow(c);
         }
         while (!in.destroyQueue.empty()) {
             auto queue = std::move(in.destroyQueue);
             in.destroyQueue.clear();
             for (ObjectId id : queue)
-                if (auto* g = static_cast<GameObject*>(Object::Find(id))) EngineAccess::DestroyNow(g);
+                if (auto* g = static_cast<SceneObject*>(Object::Lookup(id))) EngineAccess::DestroyNow(g);
         }
         if (in.behavioursDirty) {
             std::erase(in.behaviours, nullptr);

@@ -6,10 +6,10 @@
 //   1. pointer events: the UI takes presses on interactable elements, the
 //      input actions get the rest;
 //   2. time advances (scaled by the time scale, not while suspended);
-//   3. Start of every behaviour not yet started;
-//   4. fixed steps of 0.02 s scaled time (at most Time::maxFixedStepsPerFrame):
-//      FixedUpdate of every behaviour, the physics step, trigger contacts;
-//   5. Update; 6. routines resume; 7. LateUpdate (animation is applied here);
+//   3. OnFirstTick of every behaviour not yet ticked;
+//   4. fixed steps of 0.02 s scaled time (at most GameTime::maxPhysicsStepsPerFrame):
+//      OnPhysicsStep of every behaviour, the physics step, trigger contacts;
+//   5. OnTick; 6. routines resume; 7. OnLateTick (animation is applied here);
 //   8. scene activation of a finished load;
 //   9. destruction of what was destroyed this frame or whose delay ran out;
 //  10. rendering through the backend.
@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "core/Backend.h"
-#include "core/GameObject.h"
-#include "core/InputActions.h"
-#include "core/Scene.h"
+#include "core/objects/SceneObject.h"
+#include "core/input/Input.h"
+#include "core/objects/Scene.h"
 
 class PhysicsWorld;
 
@@ -50,7 +50,7 @@ public:
     bool LoadFirstScene(const std::string& name);
     /// Runs one frame of `dt` real seconds.
     void Frame(float dt);
-    /// Runs frames of `dt` until `seconds` of unscaled time have passed.
+    /// Runs frames of `dt` until `seconds` of real time have passed.
     void RunFor(float seconds, float dt = 1.f / 60.f);
 
     /// Delivers a pointer event at the start of the next frame (replay, tests).
@@ -59,7 +59,7 @@ public:
     void SetPointerObserver(std::function<void(const PointerEvent&)> observer);
     /// Whether Frame draws through the backend (headless runs draw only the last frame).
     void SetRendering(bool on) { rendering_ = on; }
-    /// Application pause and resume (OnApplicationPause to every behaviour).
+    /// Application pause and resume (OnAppPause to every behaviour).
     /// While suspended, frames pass without advancing game time.
     void SetSuspended(bool suspended);
     bool suspended() const { return suspended_; }
@@ -69,17 +69,17 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene* persistentScene() const { return persistent_.get(); }
     PhysicsWorld& physics() { return *physics_; }
-    uint64_t frameCount() const { return frame_; }
+    uint64_t frames() const { return frame_; }
 
     // --- used by the object model (core only) ---
     struct Internal;
     Internal& internal() { return *internal_; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Behaviour;
-    friend class Time;
-    friend class SceneManager;
+    friend class GameTime;
+    friend class Scenes;
     friend class Templates;
     friend struct EngineAccess;
     std::unique_ptr<Backend> backend_;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Routine.h"
-#include "core/Scene.h"
+#include "core/objects/SceneObject.h"
+#include "core/time/Routine.h"
+#include "core/objects/Scene.h"
 
 struct RoutineEntry {
     uint64_t id = 0;
@@ -22,15 +22,15 @@ struct RoutineEntry {
 struct Engine::Internal {
     // Time.
     double time = 0.0;          // scaled seconds since start
-    double unscaledTime = 0.0;
+    double realTime = 0.0;
     double fixedTime = 0.0;
     double fixedAccumulator = 0.0;
-    float deltaTime = 0.f;
-    float unscaledDeltaTime = 0.f;
-    float timeScale = 1.f;
+    float frameDelta = 0.f;
+    float realDelta = 0.f;
+    float scale = 1.f;
     bool inFixedStep = false;
 
-    // Every awoken behaviour of the live scenes, in creation order. Entries of
+    // Every created behaviour of the live scenes, in creation order. Entries of
     // destroyed behaviours become null and are compacted at the end of a frame.
     std::vector<Behaviour*> behaviours;
     bool behavioursDirty = false;
@@ -43,8 +43,8 @@ struct Engine::Internal {
     Scene* buildTarget = nullptr;
     std::unique_ptr<Scene> staging;
     std::unique_ptr<Scene> templateStore;
-    std::map<std::string, GameObject*> templates;
-    std::shared_ptr<AsyncOperation> pendingLoad;
+    std::map<std::string, SceneObject*> templates;
+    std::shared_ptr<SceneLoad> pendingLoad;
     std::string pendingImmediateLoad;
 
     // Destruction.
@@ -64,44 +64,44 @@ struct Engine::Internal {
 
 // The object model's sources reach private state through this friend.
 struct EngineAccess {
-    /// Scene that GameObject::Create puts new objects into.
+    /// Scene that SceneObject::Create puts new objects into.
     static Scene* CreationTarget();
-    /// Awake and OnEnable for a subtree that just became live and active.
-    static void ActivateSubtree(GameObject* root);
-    /// OnDisable and the end of routines for a subtree that stops being active.
-    static void DeactivateSubtree(GameObject* root);
+    /// OnCreate and OnEnabled for a subtree that just became live and active.
+    static void ActivateSubtree(SceneObject* root);
+    /// OnDisabled and the end of routines for a subtree that stops being active.
+    static void DeactivateSubtree(SceneObject* root);
     /// Ends every routine of a behaviour.
     static void CancelRoutines(Behaviour* owner);
-    /// Ends a behaviour's routines and calls OnDisable if it was enabled.
+    /// Ends a behaviour's routines and calls OnDisabled if it was enabled.
     static void Disable(Behaviour* b);
-    /// Ends behaviours for good: OnDisable of each, then OnDestroy of each
-    /// awoken one, then off the frame's list.
+    /// Ends behaviours for good: OnDisabled of each, then OnDestroyed of each
+    /// created one, then off the frame's list.
     static void Retire(const std::vector<Behaviour*>& list);
     /// Moves the objects of a subtree into another scene's ownership.
-    static void MoveSubtree(GameObject* root, Scene* to);
-    /// OnDisable/OnDestroy for every awoken behaviour of a scene, then frees it.
+    static void MoveSubtree(SceneObject* root, Scene* to);
+    /// OnDisabled/OnDestroyed for every created behaviour of a scene, then frees it.
     static void TearDown(Scene& scene);
     /// Frees one object subtree now (end-of-frame destruction).
-    static void DestroyNow(GameObject* root);
+    static void DestroyNow(SceneObject* root);
     /// Frees one component now.
     static void DestroyComponentNow(Component* c);
     /// Builds a registered scene into `target`; false for an unknown name.
     static bool BuildScene(const std::string& name, Scene& target);
     /// Makes `scene` the active scene, tearing down the old one.
     static void Activate(std::unique_ptr<Scene> scene);
-    static GameObject* InstantiateImpl(const GameObject& original, Transform* parent, bool keepWorld,
+    static SceneObject* CopyImpl(const SceneObject& original, Transform* parent, bool keepWorld,
                                        const Vector3* pos, const Quaternion* rot);
-    static GameObject* CopyTree(const GameObject& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
-                                std::vector<std::pair<const GameObject*, GameObject*>>& made);
-    static std::vector<Behaviour*> BehavioursOf(GameObject* go);
-    /// Awake (first time) and OnEnable (when enabled) of one behaviour.
-    static void AwakeAndEnable(Behaviour* b);
-    static bool IsDestroyed(const GameObject* go);
-    static void MarkDestroyed(GameObject* go);
+    static SceneObject* CopyTree(const SceneObject& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
+                                std::vector<std::pair<const SceneObject*, SceneObject*>>& made);
+    static std::vector<Behaviour*> BehavioursOf(SceneObject* go);
+    /// OnCreate (first time) and OnEnabled (when enabled) of one behaviour.
+    static void CreateAndEnable(Behaviour* b);
+    static bool IsDestroyed(const SceneObject* go);
+    static void MarkDestroyed(SceneObject* go);
     static Behaviour* Owner(const RoutineEntry& e) { return e.owner; }
-    static bool& awoken(Behaviour* b);
+    static bool& created(Behaviour* b);
     static bool& started(Behaviour* b);
     static uint64_t& startFrame(Behaviour* b);
-    static std::vector<std::unique_ptr<GameObject>>& objects(Scene* s);
+    static std::vector<std::unique_ptr<SceneObject>>& objects(Scene* s);
     static void SetName(Scene* s, const std::string& name);
 };

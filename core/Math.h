@@ -115,12 +115,12 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-namespace Mathf {
+namespace math {
 /// Linear blend from a to b by t (not clamped).
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 /// v limited to [lo, hi]; the lower bound is tested first.
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-constexpr float Rad2Deg = 57.29578f;
-constexpr float Deg2Rad = 0.017453292f;
-}  // namespace Mathf
+constexpr float degreesPerRadian = 57.29578f;
+constexpr float radiansPerDegree = 0.017453292f;
+}  // namespace math

@@ -1,10 +1,10 @@
 #pragma once
 // One kind of arrow (authored).
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 
 class ArrowData {
 public:
     int arrowID = 0;               // editor-set
-    Ref<GameObject> arrowObject;   // editor-set: template copied for every shot
+    Ref<SceneObject> arrowObject;   // editor-set: template copied for every shot
 };

@@ -2,7 +2,7 @@
 // The gold paid out by the shop's rewarded video. The two fixed values are
 // stored with the record; a record read back carries the stored ones.
 
-#include "core/DateTime.h"
+#include "core/platform/DateTime.h"
 
 class DailyAdGoldData {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The timer of the home screen's daily chest.
 
-#include "core/DateTime.h"
+#include "core/platform/DateTime.h"
 
 class DailyChestData {
 public:

@@ -3,10 +3,10 @@
 #include <optional>
 #include <span>
 
-#include "core/Application.h"
-#include "core/Debug.h"
-#include "core/Files.h"
-#include "core/PlayerPrefs.h"
+#include "core/platform/Application.h"
+#include "core/platform/Log.h"
+#include "core/platform/Files.h"
+#include "core/platform/Preferences.h"
 #include "data/RecordCodec.h"
 
 namespace {
@@ -66,10 +66,10 @@ std::optional<T> Load(const DataFile<T>& file, std::string& error) {
 bool SetAside(const std::string& path, const std::string& why) {
     const std::string aside = path + ".damaged";
     if (!Files::Rename(path, aside)) {
-        Debug::LogError(NameOf(path) + " is damaged (" + why + ") and cannot be moved aside; left as it is");
+        Log::Error(NameOf(path) + " is damaged (" + why + ") and cannot be moved aside; left as it is");
         return false;
     }
-    Debug::LogWarning(NameOf(path) + " is damaged (" + why + "); moved aside as " + NameOf(aside));
+    Log::Warning(NameOf(path) + " is damaged (" + why + "); moved aside as " + NameOf(aside));
     return true;
 }
 
@@ -77,7 +77,7 @@ template <class T>
 bool Store(const DataFile<T>& file, const T& value) {
     std::string error;
     if (Files::WriteAtomic(file.path, file.encode(value), &error)) return true;
-    Debug::LogError(NameOf(file.path) + " not saved: " + error);
+    Log::Error(NameOf(file.path) + " not saved: " + error);
     return false;
 }
 
@@ -87,7 +87,7 @@ template <class T>
 T Read(const DataFile<T>& file, bool* unreadable = nullptr) {
     std::string error;
     if (auto value = Load(file, error)) return std::move(*value);
-    Debug::LogWarning(NameOf(file.path) + " cannot be read (" + error + "); using first-run values");
+    Log::Warning(NameOf(file.path) + " cannot be read (" + error + "); using first-run values");
     if (unreadable) *unreadable = true;
     return file.firstRun();
 }
@@ -113,12 +113,12 @@ void Initialize(const DataFile<T>& file) {
         if (Load(file, error)) return;
         if (!SetAside(file.path, error)) return;
     }
-    if (Store(file, file.firstRun())) Debug::Log(file.createdLine);
+    if (Store(file, file.firstRun())) Log::Info(file.createdLine);
 }
 }  // namespace
 
 DataManager& DataManager::GetInstance() {
-    const std::string& folder = Application::persistentDataPath();
+    const std::string& folder = Application::dataFolder();
     if (!instance || folder != appPath) {
         DerivePaths(folder);
         instance.reset(new DataManager());
@@ -129,7 +129,7 @@ DataManager& DataManager::GetInstance() {
 void DataManager::ResetForTests() {
     instance.reset();
     appPath.clear();
-    PlayerPrefs::Reload();
+    Preferences::Reload();
 }
 
 void DataManager::DerivePaths(const std::string& folder) {
@@ -214,11 +214,11 @@ DailyAdGoldData DataManager::GetLastDateTime() { return Read(adGoldFile); }
 void DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { Save(chestFile, dailyChestData); }
 DailyChestData DataManager::GetLastChestOpened() { return Read(chestFile); }
 
-void DataManager::ChangeMusicState(bool isChecked) { PlayerPrefs::SetInt(musicStateTag, isChecked ? 1 : 0); }
-bool DataManager::GetMusicState() { return PlayerPrefs::GetInt(musicStateTag, 1) == 1; }
-void DataManager::ChangeEffectState(bool isChecked) { PlayerPrefs::SetInt(effectStateTag, isChecked ? 1 : 0); }
-bool DataManager::GetEffectState() { return PlayerPrefs::GetInt(effectStateTag, 1) == 1; }
-void DataManager::SetGoldStorage(int goldStorage) { PlayerPrefs::SetInt(goldStorageTag, goldStorage); }
-int DataManager::GetGoldStorage() { return PlayerPrefs::GetInt(goldStorageTag, 0); }
-void DataManager::SetVideoAdCount(int count) { PlayerPrefs::SetInt(videAdTag, count); }
-int DataManager::GetVideoAdCount() { return PlayerPrefs::GetInt(videAdTag, 0); }
+void DataManager::ChangeMusicState(bool isChecked) { Preferences::SetInt(musicStateTag, isChecked ? 1 : 0); }
+bool DataManager::GetMusicState() { return Preferences::GetInt(musicStateTag, 1) == 1; }
+void DataManager::ChangeEffectState(bool isChecked) { Preferences::SetInt(effectStateTag, isChecked ? 1 : 0); }
+bool DataManager::GetEffectState() { return Preferences::GetInt(effectStateTag, 1) == 1; }
+void DataManager::SetGoldStorage(int goldStorage) { Preferences::SetInt(goldStorageTag, goldStorage); }
+int DataManager::GetGoldStorage() { return Preferences::GetInt(goldStorageTag, 0); }
+void DataManager::SetVideoAdCount(int count) { Preferences::SetInt(videAdTag, count); }
+int DataManager::GetVideoAdCount() { return Preferences::GetInt(videAdTag, 0); }

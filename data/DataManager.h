@@ -22,7 +22,7 @@
 class DataManager {
 public:
     static inline std::unique_ptr<DataManager> instance;
-    // Set by GetInstance from Application::persistentDataPath(); read-only for callers.
+    // Set by GetInstance from Application::dataFolder(); read-only for callers.
     static inline std::string appPath;
     static inline std::string levelsDataPath;
     static inline std::string bowsDataPath;
@@ -39,7 +39,7 @@ public:
     const std::string videAdTag = "VIDEO_AD_TAG";
 
     /// The single instance; made on the first call, and made again when the
-    /// data folder (Application::persistentDataPath) has changed since.
+    /// data folder (Application::dataFolder) has changed since.
     static DataManager& GetInstance();
     /// Drops the instance so that the next GetInstance constructs anew, as a new start would.
     static void ResetForTests();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "core/DateTime.h"
+#include "core/platform/DateTime.h"
 
 namespace nrbf {
 namespace {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Files.h"
-#include "core/PlayerPrefs.h"
+#include "core/platform/Files.h"
+#include "core/platform/Preferences.h"
 #include "data/NrbfDecoder.h"
 #include "data/NrbfJson.h"
 
@@ -48,7 +48,7 @@ int DumpFile(const std::string& path, std::ostream& out, std::ostream& err) {
 
 // The keys as stored, null when absent; false when the file cannot be read.
 bool ReadPrefs(const std::string& dir, nlohmann::json& prefs, std::string& error) {
-    const std::string path = dir + "/" + PlayerPrefs::fileName;
+    const std::string path = dir + "/" + Preferences::fileName;
     nlohmann::json stored = nlohmann::json::object();
     if (Files::Exists(path)) {
         const auto bytes = Files::ReadAtMost(path, size_t(1) << 20, &error);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/Math.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
 
 namespace {
 // The engine's loads rest at this progress until they may be activated.
@@ -17,7 +17,7 @@ void SetAlpha(const Ref<Image>& image, Color base, float alpha) {
 }
 }  // namespace
 
-void FadeEffect::Start() { StartCoroutine(FadeOut()); }
+void FadeEffect::OnFirstTick() { StartRoutine(FadeOut()); }
 
 Routine FadeEffect::FadeOut() {
     // Handles, not `this`: the routine may run on another behaviour. They are
@@ -27,7 +27,7 @@ Routine FadeEffect::FadeOut() {
     float alpha = 1.f;
     const Color color = image ? image->color : Color::black();
     while (alpha > 0.f) {
-        alpha -= kFadeSpeed * Time::deltaTime();
+        alpha -= kFadeSpeed * GameTime::frameDelta();
         SetAlpha(image, color, alpha);
         co_await NextFrame{};
     }
@@ -36,17 +36,17 @@ Routine FadeEffect::FadeOut() {
 Routine FadeEffect::FadeInAsync(std::string levelName) {
     const Ref<Image> image(fadeImage.get());  // see FadeOut
     const Ref<Slider> bar(loadingBar.get());
-    const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(levelName);
+    const std::shared_ptr<SceneLoad> load = Scenes::LoadAsync(levelName);
     // An unknown scene, or a load already under way: the engine has logged it,
     // and darkening would only leave this scene covered for good.
     if (!load->valid()) co_return;
-    load->allowSceneActivation = false;
+    load->activationAllowed = false;
 
     if (Slider* slider = bar.get()) {
         // Hidden while the scene is played; shown for its loading.
-        slider->gameObject()->SetActive(true);
+        slider->sceneObject()->SetActive(true);
         while (load->progress() < kLoadedProgress) {
-            if (Slider* s = bar.get()) s->value = Mathf::Clamp01(load->progress() / 0.99f);
+            if (Slider* s = bar.get()) s->value = math::Clamp01(load->progress() / 0.99f);
             co_await NextFrame{};
         }
         if (Slider* s = bar.get()) s->value = s->maxValue;
@@ -55,9 +55,9 @@ Routine FadeEffect::FadeInAsync(std::string levelName) {
     float alpha = 0.f;
     const Color color = image ? image->color : Color::black();
     while (alpha < 1.f) {
-        alpha += kFadeSpeed * Time::deltaTime();
+        alpha += kFadeSpeed * GameTime::frameDelta();
         SetAlpha(image, color, alpha);
         co_await NextFrame{};
     }
-    load->allowSceneActivation = true;
+    load->activationAllowed = true;
 }

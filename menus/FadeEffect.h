@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/GameObject.h"
-#include "core/Routine.h"
-#include "core/UI.h"
+#include "core/objects/SceneObject.h"
+#include "core/time/Routine.h"
+#include "core/ui/Ui.h"
 
 class FadeEffect final : public Behaviour {
 public:
@@ -20,5 +20,5 @@ public:
     /// Clears the fade image in half a second of game time.
     Routine FadeOut();
 
-    void Start() override;
+    void OnFirstTick() override;
 };

@@ -1,6 +1,6 @@
 #include "menus/SplashController.h"
 
-#include "core/Time.h"
+#include "core/time/GameTime.h"
 #include "data/DataManager.h"
 #include "menus/FadeEffect.h"
 
@@ -8,9 +8,9 @@ namespace {
 constexpr float kSplashSeconds = 2.0f;
 }
 
-void SplashController::Start() {
+void SplashController::OnFirstTick() {
     CheckVideoAdStatus();
-    StartCoroutine(LoadSplashLevel());
+    StartRoutine(LoadSplashLevel());
 }
 
 void SplashController::CheckVideoAdStatus() {
@@ -21,8 +21,8 @@ void SplashController::CheckVideoAdStatus() {
 Routine SplashController::LoadSplashLevel() {
     float loadingProgress = 0.f;
     do {
-        loadingProgress += Time::deltaTime();
+        loadingProgress += GameTime::frameDelta();
         co_await NextFrame{};
     } while (loadingProgress < kSplashSeconds);
-    if (FadeEffect* fade = fadeEffect.get()) StartCoroutine(fade->FadeInAsync(nextLevelName));
+    if (FadeEffect* fade = fadeEffect.get()) StartRoutine(fade->FadeInAsync(nextLevelName));
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/GameObject.h"
-#include "core/Routine.h"
+#include "core/objects/SceneObject.h"
+#include "core/time/Routine.h"
 
 class FadeEffect;
 
@@ -19,5 +19,5 @@ public:
     /// Waits two seconds of game time, then fades into `nextLevelName`.
     Routine LoadSplashLevel();
 
-    void Start() override;
+    void OnFirstTick() override;
 };

@@ -1,12 +1,12 @@
 #include "play/DebugWinner.h"
 
-#include "core/Time.h"
+#include "core/time/GameTime.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 
-void DebugWinner::Update() {
+void DebugWinner::OnTick() {
     if (done || !GameController::IsPlaying() || !LevelController::instance) return;
-    played += Time::deltaTime();
+    played += GameTime::frameDelta();
     if (played < afterSeconds) return;
     GameController::instance->goldEarned += gold;
     GameController::instance->centerShoot = LevelController::instance->minCenter;

@@ -7,10 +7,10 @@
 #include "play/GameController.h"
 #include "play/LevelController.h"
 
-void FinishStats::OnEnable() {
-    StartCoroutine(LoadStars());
-    StartCoroutine(LoadBonusGolds());
-    StartCoroutine(LoadGolds());
+void FinishStats::OnEnabled() {
+    StartRoutine(LoadStars());
+    StartRoutine(LoadBonusGolds());
+    StartRoutine(LoadGolds());
 }
 
 Routine FinishStats::LoadStars() {
@@ -18,16 +18,16 @@ Routine FinishStats::LoadStars() {
     // Unlike the saved rating, a percentage outside the bands shows three.
     int count = LevelController::StarsFor(percentage);
     if (count == 0) count = 3;
-    co_await WaitForSeconds{0.5f};
+    co_await WaitSeconds{0.5f};
     for (int i = 0; i < count && i < int(stars.size()); ++i) {
-        if (Image* star = stars[size_t(i)].get()) star->gameObject()->SetActive(true);
-        co_await WaitForSeconds{0.5f};
+        if (Image* star = stars[size_t(i)].get()) star->sceneObject()->SetActive(true);
+        co_await WaitSeconds{0.5f};
     }
 }
 
 Routine FinishStats::LoadBonusGolds() {
     const int finalValue = LevelController::instance ? LevelController::instance->goldBonus : 0;
-    co_await WaitForSeconds{0.05f};
+    co_await WaitSeconds{0.05f};
     if (finalValue <= 0) {
         if (goldBonusText) goldBonusText->text = "+0";
         co_return;
@@ -43,7 +43,7 @@ Routine FinishStats::LoadBonusGolds() {
 
 Routine FinishStats::LoadGolds() {
     const int finalValue = GameController::instance ? GameController::instance->goldEarned : 0;
-    co_await WaitForSeconds{0.05f};
+    co_await WaitSeconds{0.05f};
     if (finalValue <= 0) {
         if (goldText) goldText->text = std::to_string(0);  // not a literal: see above
         co_return;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/Routine.h"
-#include "core/UI.h"
+#include "core/objects/SceneObject.h"
+#include "core/time/Routine.h"
+#include "core/ui/Ui.h"
 
 class FinishStats final : public Behaviour {
 public:
@@ -14,7 +14,7 @@ public:
     Ref<Text> goldText;             // editor-set
     Ref<Text> goldBonusText;        // editor-set
 
-    void OnEnable() override;
+    void OnEnabled() override;
 
 private:
     Routine LoadStars();

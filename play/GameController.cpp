@@ -5,8 +5,8 @@
 #include "ads/AdsManager.h"
 #include "arena/TargetController.h"
 #include "audio/AudioManager.h"
-#include "core/Animator.h"
-#include "core/Time.h"
+#include "core/animation/Animator.h"
+#include "core/time/GameTime.h"
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
 #include "shooting/BowController.h"
@@ -30,8 +30,8 @@ void FillPlaceholder(Text* label, int value) {
         s.replace(at, placeholder.size(), number);
 }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* go = object.get()) go->SetActive(active);
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* go = object.get()) go->SetActive(active);
 }
 
 }  // namespace
@@ -65,11 +65,11 @@ const char* GameController::StateName(GState state) {
     return "UNKNOWN";
 }
 
-void GameController::Awake() { instance = this; }
+void GameController::OnCreate() { instance = this; }
 
-void GameController::Start() {
+void GameController::OnFirstTick() {
     LoadGameController();
-    StartCoroutine(StartCoountDown());
+    StartRoutine(StartCoountDown());
 }
 
 void GameController::LoadGameController() {
@@ -90,18 +90,18 @@ Routine GameController::StartCoountDown() {
     }
     for (int digit = 3; digit >= 1; --digit) {
         if (countDownText) countDownText->text = std::to_string(digit);
-        co_await WaitForSeconds{1.f};
+        co_await WaitSeconds{1.f};
     }
     SetActive(startPanel, false);
     gState = GState::PLAYING;
 }
 
-void GameController::Update() {
+void GameController::OnTick() {
     if (!GameMaster::isGameReady) return;
-    if (GameObject* button = pauseButton.get()) {
-        if (gState == GState::PAUSED && button->activeSelf()) {
+    if (SceneObject* button = pauseButton.get()) {
+        if (gState == GState::PAUSED && button->isActive()) {
             button->SetActive(false);
-        } else if (gState == GState::PLAYING && !button->activeSelf()) {
+        } else if (gState == GState::PLAYING && !button->isActive()) {
             button->SetActive(true);
         }
     }
@@ -124,7 +124,7 @@ void GameController::UpdateTextsViews() {
 }
 
 void GameController::UpdateTime() {
-    const float now = Time::time();
+    const float now = GameTime::sinceStart();
     // Steps fall just after whole seconds of game time, at most one per tick.
     if (now - float(lastTimeUpdate) > 1.0f) {
         timeLeft -= 1;
@@ -143,36 +143,36 @@ void GameController::UpdateTime() {
 
 void GameController::SetWarningAnimation(bool enabled) {
     if (!timePanel) return;
-    if (Animator* animator = timePanel->GetComponent<Animator>()) animator->SetEnabled(enabled);
+    if (Animator* animator = timePanel->Find<Animator>()) animator->SetEnabled(enabled);
 }
 
-void GameController::PauseTime() { Time::SetTimeScale(0.f); }
+void GameController::PauseTime() { GameTime::SetScale(0.f); }
 
-void GameController::ReleaseTime() { Time::SetTimeScale(1.f); }
+void GameController::ReleaseTime() { GameTime::SetScale(1.f); }
 
 void GameController::PauseGame() {
-    Time::SetTimeScale(0.f);
+    GameTime::SetScale(0.f);
     gState = GState::PAUSED;
 }
 
 void GameController::ResumeGame() {
-    Time::SetTimeScale(1.f);
+    GameTime::SetScale(1.f);
     gState = GState::PLAYING;
 }
 
 void GameController::GoHome() {
-    Time::SetTimeScale(1.f);
+    GameTime::SetScale(1.f);
     if (GameMaster::instance) GameMaster::instance->GoHome();
 }
 
 void GameController::RestartGame() {
-    Time::SetTimeScale(1.f);
+    GameTime::SetScale(1.f);
     if (GameMaster::instance) GameMaster::instance->Restart();
 }
 
 void GameController::Settings() {
     if (!settingsPanel || !gameCanvas) return;
-    Instantiate(*settingsPanel, gameCanvas->transform());
+    Copy(*settingsPanel, gameCanvas->transform());
 }
 
 void GameController::NextLevel() {
@@ -189,7 +189,7 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
         SetActive(watchVideoPanel, true);
 #ifdef ARCHERY_HAS_WATCH_VIDEO
         if (watchVideoPanel)
-            if (WatchVideo* watch = watchVideoPanel->GetComponent<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
+            if (WatchVideo* watch = watchVideoPanel->Find<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
 #else
         (void)arrowsFinished;
 #endif

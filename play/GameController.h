@@ -3,9 +3,9 @@
 // budget, gold and centre hits; fills the head-up texts and shows the panels
 // that end a level game. Carries the actions of the level scene's buttons.
 
-#include "core/GameObject.h"
-#include "core/Routine.h"
-#include "core/UI.h"
+#include "core/objects/SceneObject.h"
+#include "core/time/Routine.h"
+#include "core/ui/Ui.h"
 
 class TargetController;
 
@@ -14,13 +14,13 @@ public:
     enum class GState { LOADING = 0, PLAYING = 1, PAUSED = 2, STOPED = 3, FINISHED = 4, OVER = 5, EXITED = 6 };
 
     static inline Ref<GameController> instance;
-    Ref<GameObject> gameCanvas;         // editor-set
-    Ref<GameObject> startPanel;         // editor-set
-    Ref<GameObject> gameFinishedPanel;  // editor-set
-    Ref<GameObject> watchVideoPanel;    // editor-set
-    Ref<GameObject> gameOverPanel;      // editor-set
-    Ref<GameObject> timePanel;          // editor-set, carries the warning Animator
-    Ref<GameObject> pauseButton;        // editor-set
+    Ref<SceneObject> gameCanvas;         // editor-set
+    Ref<SceneObject> startPanel;         // editor-set
+    Ref<SceneObject> gameFinishedPanel;  // editor-set
+    Ref<SceneObject> watchVideoPanel;    // editor-set
+    Ref<SceneObject> gameOverPanel;      // editor-set
+    Ref<SceneObject> timePanel;          // editor-set, carries the warning Animator
+    Ref<SceneObject> pauseButton;        // editor-set
     Ref<Text> goldText;                 // editor-set
     Ref<Text> centerText;               // editor-set
     Ref<Text> timeText;                 // editor-set
@@ -30,7 +30,7 @@ public:
     Ref<Text> timeLimitText;            // editor-set, authored around "VALUE"
     Ref<Text> arrowLimitText;           // editor-set, authored around "VALUE"
     Ref<Text> countDownText;            // editor-set
-    Ref<GameObject> settingsPanel;      // editor-set template
+    Ref<SceneObject> settingsPanel;      // editor-set template
     int goldEarned = 0;
     int centerShoot = 0;
     int timeLeft = 0;
@@ -76,9 +76,9 @@ public:
     /// The state's name, as in the enumeration.
     static const char* StateName(GState state);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstTick() override;
+    void OnTick() override;
 
 private:
     void LoadGameController();

@@ -1,18 +1,18 @@
 #include "play/GameMaster.h"
 
 #include "audio/AudioManager.h"
-#include "core/Scene.h"
+#include "core/objects/Scene.h"
 #include "data/DataManager.h"
 #include "menus/FadeEffect.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 
-void GameMaster::Awake() {
+void GameMaster::OnCreate() {
     instance = this;
     LoadBow();
 }
 
-void GameMaster::Start() { LoadGameMaster(); }
+void GameMaster::OnFirstTick() { LoadGameMaster(); }
 
 void GameMaster::LoadBow() {
     const int selected = DataManager::GetInstance().GetBowSelectedID();
@@ -35,16 +35,16 @@ void GameMaster::LoadGameMaster() {
 void GameMaster::LoadBackgroundView() {
     LevelController* level = LevelController::instance.get();
     if (!level) return;
-    if (GameObject* background = level->backgroundData.backgroundObject.get()) Instantiate(*background);
-    if (GameObject* road = level->backgroundData.roadObject.get()) Instantiate(*road);
+    if (SceneObject* background = level->backgroundData.backgroundObject.get()) Copy(*background);
+    if (SceneObject* road = level->backgroundData.roadObject.get()) Copy(*road);
 }
 
 void GameMaster::LoadBowView() {
     // Without a matching bow the level shows no bow and no arrows.
-    GameObject* bow = currentBow.bowObject.get();
+    SceneObject* bow = currentBow.bowObject.get();
     if (!bow || !bowPosition) return;
     Transform* at = bowPosition->transform();
-    Instantiate(*bow, at->position(), Quaternion::identity(), at);
+    Copy(*bow, at->position(), Quaternion::identity(), at);
 }
 
 void GameMaster::SaveProgress() {
@@ -72,8 +72,8 @@ void GameMaster::Continue() {
 void GameMaster::LeaveFor(const std::string& sceneName) {
     if (AudioManager::instance) AudioManager::instance->StopAllGameEffects();
     if (FadeEffect* effect = fade.get()) {
-        StartCoroutine(effect->FadeInAsync(sceneName));
+        StartRoutine(effect->FadeInAsync(sceneName));
     } else {
-        SceneManager::LoadScene(sceneName);
+        Scenes::Load(sceneName);
     }
 }

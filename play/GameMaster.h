@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "data/ArrowData.h"
 #include "data/BowData.h"
 
@@ -15,7 +15,7 @@ class GameMaster final : public Behaviour {
 public:
     static inline Ref<GameMaster> instance;
     Ref<FadeEffect> fade;           // editor-set
-    Ref<GameObject> bowPosition;    // editor-set
+    Ref<SceneObject> bowPosition;    // editor-set
     std::vector<BowData> bows;      // editor-set, in authored order
     static inline bool isGameReady = false;
     BowData currentBow;             // the equipped bow; default when none matched
@@ -30,8 +30,8 @@ public:
     /// Stops the effects and fades to the next level's scene.
     void Continue();
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstTick() override;
 
 private:
     void LoadBow();

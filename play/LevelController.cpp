@@ -26,9 +26,9 @@ double LevelController::BonusFactorFor(int percentage) {
     }
 }
 
-void LevelController::Awake() { instance = this; }
+void LevelController::OnCreate() { instance = this; }
 
-void LevelController::FixedUpdate() {
+void LevelController::OnPhysicsStep() {
     if (!GameController::IsPlaying()) return;
     const GameController& game = *GameController::instance;
     if (game.centerShoot >= minCenter || game.timeLeft <= 0) CheckGameAndEnd(false);

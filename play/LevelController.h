@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "data/BackgroundData.h"
 
 class LevelController final : public Behaviour {
@@ -35,8 +35,8 @@ public:
     /// Bonus factor on the gold earned for a percentage (0 outside the bands).
     static double BonusFactorFor(int percentage);
 
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnPhysicsStep() override;
 
 private:
     void FinishGame();

@@ -5,7 +5,7 @@
 #include "play/GameMaster.h"
 #include "shooting/ArrowController.h"
 
-void BowController::Awake() {
+void BowController::OnCreate() {
     instance = this;
     input = std::make_shared<GameInput>();
     // The input lives and dies with this bow; the Ref guards the calls anyway.
@@ -19,22 +19,22 @@ void BowController::Awake() {
         });
 }
 
-void BowController::OnEnable() {
+void BowController::OnEnabled() {
     if (input) input->Enable();
 }
 
-void BowController::OnDisable() {
+void BowController::OnDisabled() {
     if (input) input->Disable();
 }
 
-void BowController::Start() {
+void BowController::OnFirstTick() {
     if (!cam) cam = Camera::main();
-    lineRender = GetComponent<LineRenderer>();
+    lineRender = Find<LineRenderer>();
     CreateArrow();
     UpdateLineRender();
 }
 
-void BowController::Update() {
+void BowController::OnTick() {
     if (!GameController::IsPlaying()) return;
     UpdateLineRender();
     if (noArrowLeft) return;
@@ -65,7 +65,7 @@ void BowController::MRelease() {
 
 void BowController::RotateBow() {
     const Vector2 p = PointerToWorld();
-    const float v = Mathf::Clamp((firstClickPos.y - p.y) * rotationSpeed, -0.4f, 0.6f);
+    const float v = math::Clamp((firstClickPos.y - p.y) * rotationSpeed, -0.4f, 0.6f);
     const Quaternion q = transform()->localRotation();
     // Only z is replaced; the transform normalises, so a held v settles at a
     // turn of 2*asin(v) within a few frames.
@@ -74,8 +74,8 @@ void BowController::RotateBow() {
 
 void BowController::PullArrow() {
     const Vector2 p = PointerToWorld();
-    const float d = Mathf::Clamp(p.x - firstClickPos.x, -pullLimit, 0.f);
-    if (GameObject* arrow = curretArrow.get()) {
+    const float d = math::Clamp(p.x - firstClickPos.x, -pullLimit, 0.f);
+    if (SceneObject* arrow = curretArrow.get()) {
         Transform* t = arrow->transform();
         t->SetLocalPosition({d, t->localPosition().y, 0.f});
     }
@@ -86,7 +86,7 @@ void BowController::UpdateLineRender() {
     if (!lineRender) return;
     if (lineRender->positionCount() != 3) lineRender->SetPositionCount(3);
     lineRender->SetPosition(0, lp1->transform()->position());
-    GameObject* arrow = curretArrow.get();
+    SceneObject* arrow = curretArrow.get();
     const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController &&
                        arrowController->lp1;
     lineRender->SetPosition(1, onBow ? arrowController->lp1->transform()->position()
@@ -115,12 +115,12 @@ void BowController::CreateArrow() {
         return;
     }
     // Without an equipped arrow (no bow matched) there is nothing to place.
-    GameObject* arrowTemplate =
+    SceneObject* arrowTemplate =
         GameMaster::instance ? GameMaster::instance->currentArrow.arrowObject.get() : nullptr;
     if (!arrowTemplate) return;
-    GameObject* arrow = Instantiate(*arrowTemplate, transform());
+    SceneObject* arrow = Copy(*arrowTemplate, transform());
     curretArrow = arrow;
-    arrowController = arrow->GetComponent<ArrowController>();
+    arrowController = arrow->Find<ArrowController>();
     arrow->transform()->SetLocalPosition(lp4->transform()->localPosition());
     pullLimit = arrowController->lp2->transform()->localPosition().x - 0.3f;
     GameController::RemoveArrows();

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 #include "core/Math.h"
-#include "core/Render.h"
+#include "core/render/Render.h"
 #include "shooting/GameInput.h"
 
 class ArrowController;
@@ -15,13 +15,13 @@ class ArrowController;
 class BowController final : public Behaviour {
 public:
     static inline Ref<BowController> instance;
-    Ref<GameObject> lp1;  // editor-set: upper end of the string
-    Ref<GameObject> lp2;  // editor-set: middle of the string at rest
-    Ref<GameObject> lp3;  // editor-set: lower end of the string
-    Ref<GameObject> lp4;  // editor-set: rest place of the arrow, a direct child
+    Ref<SceneObject> lp1;  // editor-set: upper end of the string
+    Ref<SceneObject> lp2;  // editor-set: middle of the string at rest
+    Ref<SceneObject> lp3;  // editor-set: lower end of the string
+    Ref<SceneObject> lp4;  // editor-set: rest place of the arrow, a direct child
     Ref<Camera> cam;
     Ref<LineRenderer> lineRender;
-    static inline Ref<GameObject> curretArrow;
+    static inline Ref<SceneObject> curretArrow;
     Ref<ArrowController> arrowController;
     float pullLimit = 0.f;
     float arrowPulled = 0.f;
@@ -29,13 +29,13 @@ public:
     bool noArrowLeft = false;
     Vector2 firstClickPos{};
     const float rotationSpeed = 0.4f;
-    std::shared_ptr<GameInput> input;  // made afresh by every copy's Awake
+    std::shared_ptr<GameInput> input;  // made afresh by every copy's OnCreate
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFirstTick() override;
+    void OnTick() override;
 
     /// Press listener: starts a drag left of the world's vertical axis.
     void MPress();

@@ -1,15 +1,15 @@
 #include "shooting/GameInput.h"
 
-#include "core/Application.h"
+#include "core/platform/Application.h"
 
 GameInput::GameInput() : mouse_(std::make_unique<MouseInput>()) {
-    const RuntimePlatform p = Application::platform();
-    isMobile_ = p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+    const Platform p = Application::platform();
+    isMobile_ = p == Platform::Android || p == Platform::IOS;
     // Each handler fires once per press or release: a finger's down starts the
     // touch press and its lift cancels the release-only press; the mouse
     // button performs both.
-    auto press = [this](CallbackContext&) { onPress.Invoke(); };
-    auto release = [this](CallbackContext&) { onRelease.Invoke(); };
+    auto press = [this](ActionContext&) { onPress.Invoke(); };
+    auto release = [this](ActionContext&) { onRelease.Invoke(); };
     if (isMobile_) {
         mouse_->Touch().Down().AddStarted(press);
         mouse_->Touch().Up().AddCanceled(release);

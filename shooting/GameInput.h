@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Event.h"
+#include "core/objects/Event.h"
 #include "core/Math.h"
 #include "shooting/MouseInput.h"
 

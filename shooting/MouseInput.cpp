@@ -64,7 +64,7 @@ const std::string& MouseInput::DescriptionJson() {
     return text;
 }
 
-MouseInput::MouseInput() : asset_(InputActionAsset::FromJson(DescriptionJson())) {
+MouseInput::MouseInput() : asset_(ActionSet::FromJson(DescriptionJson())) {
     m_Mouse = &asset_->FindActionMap("Mouse");
     m_Mouse_Down = &m_Mouse->FindAction("Down");
     m_Mouse_Up = &m_Mouse->FindAction("Up");
@@ -82,11 +82,11 @@ void MouseInput::Dispose() {
     m_Touch_Down = m_Touch_Up = m_Touch_Position = nullptr;
 }
 
-MouseInput::Subscription MouseInput::Subscribe(InputAction& down, InputAction& up, InputAction& position,
+MouseInput::Subscription MouseInput::Subscribe(Action& down, Action& up, Action& position,
                                                InputHandler onDown, InputHandler onUp,
                                                InputHandler onPosition) {
     Subscription s{};
-    InputAction* actions[3] = {&down, &up, &position};
+    Action* actions[3] = {&down, &up, &position};
     InputHandler handlers[3] = {std::move(onDown), std::move(onUp), std::move(onPosition)};
     for (int i = 0; i < 3; ++i) {
         s.ids[i * 3 + 0] = actions[i]->AddStarted(handlers[i]);
@@ -96,9 +96,9 @@ MouseInput::Subscription MouseInput::Subscribe(InputAction& down, InputAction& u
     return s;
 }
 
-void MouseInput::Unsubscribe(InputAction& down, InputAction& up, InputAction& position,
+void MouseInput::Unsubscribe(Action& down, Action& up, Action& position,
                              const Subscription& s) {
-    InputAction* actions[3] = {&down, &up, &position};
+    Action* actions[3] = {&down, &up, &position};
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k) actions[i]->Remove(s.ids[i * 3 + k]);
 }
@@ -110,9 +110,9 @@ void MouseInput::MouseActions::SetCallbacks(IMouseActions* instance) const {
     w.m_MouseActionsCallbackInterface = instance;
     if (instance) {
         w.mouseSubscription_ = Subscribe(
-            Down(), Up(), Position(), [instance](CallbackContext& c) { instance->OnDown(c); },
-            [instance](CallbackContext& c) { instance->OnUp(c); },
-            [instance](CallbackContext& c) { instance->OnPosition(c); });
+            Down(), Up(), Position(), [instance](ActionContext& c) { instance->OnDown(c); },
+            [instance](ActionContext& c) { instance->OnUp(c); },
+            [instance](ActionContext& c) { instance->OnPosition(c); });
     }
 }
 
@@ -123,8 +123,8 @@ void MouseInput::TouchActions::SetCallbacks(ITouchActions* instance) const {
     w.m_TouchActionsCallbackInterface = instance;
     if (instance) {
         w.touchSubscription_ = Subscribe(
-            Down(), Up(), Position(), [instance](CallbackContext& c) { instance->OnDown(c); },
-            [instance](CallbackContext& c) { instance->OnUp(c); },
-            [instance](CallbackContext& c) { instance->OnPosition(c); });
+            Down(), Up(), Position(), [instance](ActionContext& c) { instance->OnDown(c); },
+            [instance](ActionContext& c) { instance->OnUp(c); },
+            [instance](ActionContext& c) { instance->OnPosition(c); });
     }
 }

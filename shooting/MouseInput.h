@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InputActions.h"
+#include "core/input/Input.h"
 
 class MouseInput {
 public:
@@ -15,44 +15,44 @@ public:
     class IMouseActions {
     public:
         virtual ~IMouseActions() = default;
-        virtual void OnDown(CallbackContext& context) = 0;
-        virtual void OnUp(CallbackContext& context) = 0;
-        virtual void OnPosition(CallbackContext& context) = 0;
+        virtual void OnDown(ActionContext& context) = 0;
+        virtual void OnUp(ActionContext& context) = 0;
+        virtual void OnPosition(ActionContext& context) = 0;
     };
     /// Listener of the "Touch" map's three actions.
     class ITouchActions {
     public:
         virtual ~ITouchActions() = default;
-        virtual void OnDown(CallbackContext& context) = 0;
-        virtual void OnUp(CallbackContext& context) = 0;
-        virtual void OnPosition(CallbackContext& context) = 0;
+        virtual void OnDown(ActionContext& context) = 0;
+        virtual void OnUp(ActionContext& context) = 0;
+        virtual void OnPosition(ActionContext& context) = 0;
     };
 
     /// The "Mouse" map and its actions.
     struct MouseActions {
         MouseInput* m_Wrapper = nullptr;
-        InputAction& Down() const { return *m_Wrapper->m_Mouse_Down; }
-        InputAction& Up() const { return *m_Wrapper->m_Mouse_Up; }
-        InputAction& Position() const { return *m_Wrapper->m_Mouse_Position; }
-        InputActionMap& Get() const { return *m_Wrapper->m_Mouse; }
+        Action& Down() const { return *m_Wrapper->m_Mouse_Down; }
+        Action& Up() const { return *m_Wrapper->m_Mouse_Up; }
+        Action& Position() const { return *m_Wrapper->m_Mouse_Position; }
+        ActionMap& Get() const { return *m_Wrapper->m_Mouse; }
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
         bool enabled() const { return Get().enabled(); }
-        operator InputActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        operator ActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
         /// Moves the three handlers from the listener registered before to `instance`.
         void SetCallbacks(IMouseActions* instance) const;
     };
     /// The "Touch" map and its actions.
     struct TouchActions {
         MouseInput* m_Wrapper = nullptr;
-        InputAction& Down() const { return *m_Wrapper->m_Touch_Down; }
-        InputAction& Up() const { return *m_Wrapper->m_Touch_Up; }
-        InputAction& Position() const { return *m_Wrapper->m_Touch_Position; }
-        InputActionMap& Get() const { return *m_Wrapper->m_Touch; }
+        Action& Down() const { return *m_Wrapper->m_Touch_Down; }
+        Action& Up() const { return *m_Wrapper->m_Touch_Up; }
+        Action& Position() const { return *m_Wrapper->m_Touch_Position; }
+        ActionMap& Get() const { return *m_Wrapper->m_Touch; }
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
         bool enabled() const { return Get().enabled(); }
-        operator InputActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        operator ActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
         /// Moves the three handlers from the listener registered before to `instance`.
         void SetCallbacks(ITouchActions* instance) const;
     };
@@ -67,7 +67,7 @@ public:
     static const std::string& DescriptionJson();
 
     /// The loaded description (null after Dispose).
-    InputActionAsset* asset() const { return asset_.get(); }
+    ActionSet* asset() const { return asset_.get(); }
     /// Enables both maps.
     void Enable() { asset_->Enable(); }
     /// Disables both maps.
@@ -81,9 +81,9 @@ public:
     /// The description's control schemes.
     const std::vector<std::string>& controlSchemes() const { return asset_->controlSchemes; }
     /// Whether the description holds `action`.
-    bool Contains(const InputAction& action) const { return asset_->Contains(action); }
+    bool Contains(const Action& action) const { return asset_->Contains(action); }
     /// The description's actions.
-    std::vector<InputAction*> GetEnumerator() const { return asset_->actions(); }
+    std::vector<Action*> GetEnumerator() const { return asset_->actions(); }
 
     MouseActions Mouse() { return MouseActions{this}; }
     TouchActions Touch() { return TouchActions{this}; }
@@ -93,22 +93,22 @@ private:
     struct Subscription {
         HandlerId ids[9];
     };
-    static Subscription Subscribe(InputAction& down, InputAction& up, InputAction& position,
+    static Subscription Subscribe(Action& down, Action& up, Action& position,
                                   InputHandler onDown, InputHandler onUp, InputHandler onPosition);
-    static void Unsubscribe(InputAction& down, InputAction& up, InputAction& position,
+    static void Unsubscribe(Action& down, Action& up, Action& position,
                             const Subscription& s);
 
-    std::unique_ptr<InputActionAsset> asset_;
-    InputActionMap* m_Mouse = nullptr;
+    std::unique_ptr<ActionSet> asset_;
+    ActionMap* m_Mouse = nullptr;
     IMouseActions* m_MouseActionsCallbackInterface = nullptr;
     Subscription mouseSubscription_{};
-    InputAction* m_Mouse_Down = nullptr;
-    InputAction* m_Mouse_Up = nullptr;
-    InputAction* m_Mouse_Position = nullptr;
-    InputActionMap* m_Touch = nullptr;
+    Action* m_Mouse_Down = nullptr;
+    Action* m_Mouse_Up = nullptr;
+    Action* m_Mouse_Position = nullptr;
+    ActionMap* m_Touch = nullptr;
     ITouchActions* m_TouchActionsCallbackInterface = nullptr;
     Subscription touchSubscription_{};
-    InputAction* m_Touch_Down = nullptr;
-    InputAction* m_Touch_Up = nullptr;
-    InputAction* m_Touch_Position = nullptr;
+    Action* m_Touch_Down = nullptr;
+    Action* m_Touch_Up = nullptr;
+    Action* m_Touch_Position = nullptr;
 };

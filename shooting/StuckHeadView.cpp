@@ -2,9 +2,9 @@
 
 #include "arena/TargetController.h"
 
-void StuckHeadView::LateUpdate() {
+void StuckHeadView::OnLateTick() {
     Transform* target = transform()->parent();
-    if (!picture || !target || !target->gameObject()->GetComponent<TargetController>()) return;
+    if (!picture || !target || !target->sceneObject()->Find<TargetController>()) return;
     // The steel tip buried in the board (half a board is 0.15 wide), the
     // shaft out of its face.
     constexpr float kBuriedTipX = 0.12f;

@@ -4,11 +4,11 @@
 // reported, so its true tip may stand out behind the board; the score uses
 // the true tip, the picture shows the arrow in the board.
 
-#include "core/GameObject.h"
+#include "core/objects/SceneObject.h"
 
 class StuckHeadView final : public Behaviour {
 public:
     Ref<Transform> picture;  // editor-set: the child that carries the head's sprite
 
-    void LateUpdate() override;
+    void OnLateTick() override;
 };

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Application.h"
+#include "core/platform/Application.h"
 
 namespace {
 using nlohmann::json;
@@ -147,8 +147,8 @@ std::vector<PointerEvent> ReplayPlayer::Due(float runTime) {
 }
 
 PointerDevice ReplayPlayer::Device() {
-    const RuntimePlatform p = Application::platform();
-    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer ? PointerDevice::Touch
+    const Platform p = Application::platform();
+    return p == Platform::Android || p == Platform::IOS ? PointerDevice::Touch
                                                                               : PointerDevice::Mouse;
 }
 

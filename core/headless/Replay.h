@@ -1,10 +1,10 @@
 #pragma once
 // Replay files: timed pointer events, one JSON object a line (JSON Lines):
 //   {"t": 1.25, "type": "down", "x": 400, "y": 600}
-// t: seconds of unscaled time since the start of the run: Time::unscaledTime()
+// t: seconds of real time since the start of the run: GameTime::realSinceStart()
 //    during the frame that delivers the event (so a paused game still
 //    replays); non-decreasing from line to line. A player asked before a frame
-//    passes that frame's time, Time::unscaledTime() + dt.
+//    passes that frame's time, GameTime::realSinceStart() + dt.
 // type: "down", "move" or "up".
 // x, y: screen pixels, origin at the top left, y down.
 // Blank lines are ignored; other members of an object are ignored too.
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InputActions.h"
+#include "core/input/Input.h"
 
 struct ReplayEvent {
     float t = 0.f;
@@ -37,7 +37,7 @@ public:
 class ReplayPlayer {
 public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
-    /// The events due by `runTime` (unscaled seconds since the run started)
+    /// The events due by `runTime` (real seconds since the run started)
     /// and not handed out before, in file order.
     std::vector<PointerEvent> Due(float runTime);
     /// Every event has been handed out.

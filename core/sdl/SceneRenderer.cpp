@@ -5,13 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Ads.h"
+#include "core/ads/AdsService.h"
 #include "core/Engine.h"
 #include "core/EngineInternal.h"
 
 namespace {
 
-Uint8 channel(float v) { return Uint8(std::lround(Mathf::Clamp01(v) * 255.f)); }
+Uint8 channel(float v) { return Uint8(std::lround(math::Clamp01(v) * 255.f)); }
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -24,20 +24,20 @@ SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 // Local scale of the object and its ancestors below the root canvas: texts
 // grow with a scaled panel as its rectangle does.
-float uiScaleY(const GameObject* go, const Canvas* root) {
+float uiScaleY(const SceneObject* go, const Canvas* root) {
     float s = 1.f;
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        if (root && t->gameObject() == root->gameObject()) break;
+        if (root && t->sceneObject() == root->sceneObject()) break;
         s *= std::fabs(t->localScale().y);
     }
     return s;
 }
 
 template <class F>
-void forEachActive(GameObject* go, F&& f) {
-    if (!go->activeSelf()) return;
+void forEachActive(SceneObject* go, F&& f) {
+    if (!go->isActive()) return;
     f(go);
-    for (Transform* child : go->transform()->children()) forEachActive(child->gameObject(), f);
+    for (Transform* child : go->transform()->children()) forEachActive(child->sceneObject(), f);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void SceneRenderer::DrawWorld() {
     std::vector<Item> items;
     for (Scene* scene : Engine::current().liveScenes()) {
         for (const auto& go : EngineAccess::objects(scene)) {
-            if (!go->activeInHierarchy()) continue;
+            if (!go->isActiveInTree()) continue;
             for (const auto& c : go->components()) {
                 if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
                     items.push_back({sr->sortingOrder, sr, false});
@@ -97,7 +97,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     if (!sr.sprite || sr.color.a <= 0.f || cam.orthographicSize <= 0.f) return;
     const Sprite& sprite = *sr.sprite;
     const Transform* t = sr.transform();
-    const Vector3 scale = t->lossyScale();
+    const Vector3 scale = t->worldScale();
     const float W = float(cam.pixelWidth()), H = float(cam.pixelHeight());
     const float perUnit = H / (2.f * cam.orthographicSize);
     const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
@@ -171,18 +171,18 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
 // --- user interface --------------------------------------------------------
 
 void SceneRenderer::DrawUI() {
-    for (Canvas* canvas : UISystem::rootCanvases()) {
+    for (Canvas* canvas : UiSystem::rootCanvases()) {
         // A selectable's state tints its target graphic as it is drawn; the
         // graphic's own colour stays what the game set.
-        std::unordered_map<const Graphic*, Color> tints;
-        forEachActive(canvas->gameObject(), [&](GameObject* go) {
-            for (Selectable* s : go->GetComponents<Selectable>())
+        std::unordered_map<const UiGraphic*, Color> tints;
+        forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
+            for (UiControl* s : go->FindAll<UiControl>())
                 if (s->enabled())
-                    if (const Graphic* g = s->targetGraphic.get()) tints[g] = s->stateColor();
+                    if (const UiGraphic* g = s->tintTarget.get()) tints[g] = s->stateColor();
         });
-        forEachActive(canvas->gameObject(), [&](GameObject* go) {
+        forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
             for (const auto& c : go->components()) {
-                auto* g = dynamic_cast<const Graphic*>(c.get());
+                auto* g = dynamic_cast<const UiGraphic*>(c.get());
                 if (!g || !g->enabled()) continue;
                 const auto it = tints.find(g);
                 const Color tint = it == tints.end() ? Color::white() : it->second;
@@ -194,10 +194,10 @@ void SceneRenderer::DrawUI() {
 }
 
 void SceneRenderer::DrawImage(const Image& image, Color tint) {
-    const RectTransform* rt = image.GetComponent<RectTransform>();
+    const UiRect* rt = image.Find<UiRect>();
     if (!rt) return;
     const Color c = multiply(image.color, tint);
-    const float fill = Mathf::Clamp01(image.fillAmount);
+    const float fill = math::Clamp01(image.fillAmount);
     if (c.a <= 0.f || fill <= 0.f) return;
     SDL_FRect dst = toSdl(rt->screenRect());
     if (!image.sprite) {
@@ -223,12 +223,12 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
 }
 
 void SceneRenderer::DrawText(const Text& text, Color tint) {
-    const RectTransform* rt = text.GetComponent<RectTransform>();
+    const UiRect* rt = text.Find<UiRect>();
     if (!rt || text.text.empty()) return;
     const Canvas* canvas = nullptr;
     for (const Transform* t = text.transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) canvas = c;
-    const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.gameObject(), canvas);
+        if (Canvas* c = t->sceneObject()->Find<Canvas>()) canvas = c;
+    const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), canvas);
     const int px = int(std::lround(float(text.fontSize) * k));
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
                             ? std::max(1, int(std::lround(text.outlineWidth * k)))
@@ -238,10 +238,10 @@ void SceneRenderer::DrawText(const Text& text, Color tint) {
 }
 
 void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,
-                               TextAnchor align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
+                               TextAlign align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
     if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
     const int a = int(align);
-    const int col = a % 3, row = a / 3;  // TextAnchor runs upper, middle, lower; left, centre, right
+    const int col = a % 3, row = a / 3;  // TextAlign runs upper, middle, lower; left, centre, right
     const auto h = col == 0 ? TextCache::Align::Left : col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
     const int wrap = std::max(0, int(rect.w));
     const TextCache::Rendered fill = texts_.Get(text, font, bold, px, 0, wrap, h);
@@ -268,7 +268,7 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
 // --- advertisement overlay -----------------------------------------------
 
 void SceneRenderer::DrawAdsOverlay() {
-    const AdsOverlayView v = Advertisement::overlay();
+    const AdsOverlayView v = AdsService::overlay();
     if (!v.visible) return;
     int W = 0, H = 0;
     SDL_GetRendererOutputSize(renderer_, &W, &H);
@@ -278,17 +278,17 @@ void SceneRenderer::DrawAdsOverlay() {
     // The "video": a framed picture area with a progress bar under it.
     const SDL_FRect video{w * 0.2f, h * 0.18f, w * 0.6f, h * 0.5f};
     FillRect(video, Color::Hex(0x24324A));
-    const float shown = Mathf::Clamp01(1.f - v.secondsLeft / Advertisement::videoSeconds);
+    const float shown = math::Clamp01(1.f - v.secondsLeft / AdsService::videoSeconds);
     FillRect({video.x, video.y + video.h + 12.f * unit, video.w, 10.f * unit}, Color::Hex(0x3A3F48));
     FillRect({video.x, video.y + video.h + 12.f * unit, video.w * shown, 10.f * unit}, Color::Hex(0xFFC83D));
     const auto px = [unit](float size) { return std::max(1, int(std::lround(size * unit))); };
-    DrawTextIn("ADVERTISEMENT", "", true, px(84.f), TextAnchor::MiddleCenter, video, Color::white(), 0, Color::clear());
+    DrawTextIn("ADVERTISEMENT", "", true, px(84.f), TextAlign::MiddleCenter, video, Color::white(), 0, Color::clear());
     const int seconds = int(std::ceil(std::max(0.f, v.secondsLeft) - 1e-4f));
-    DrawTextIn("Ends in " + std::to_string(seconds) + " s", "", false, px(48.f), TextAnchor::UpperCenter,
+    DrawTextIn("Ends in " + std::to_string(seconds) + " s", "", false, px(48.f), TextAlign::UpperCenter,
                {0.f, video.y + video.h + 40.f * unit, w, 80.f * unit}, Color(1.f, 1.f, 1.f, 0.85f), 0,
                Color::clear());
     if (!v.skipVisible) return;
     const SDL_FRect skip{v.skipX, v.skipY, v.skipW, v.skipH};
     FillRect(skip, v.skipPressed ? Color::Hex(0x9A9A9A) : Color::Hex(0xEDEDED));
-    DrawTextIn("Skip", "", true, px(56.f), TextAnchor::MiddleCenter, skip, Color::Hex(0x1A1A1A), 0, Color::clear());
+    DrawTextIn("Skip", "", true, px(56.f), TextAlign::MiddleCenter, skip, Color::Hex(0x1A1A1A), 0, Color::clear());
 }

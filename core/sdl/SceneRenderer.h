@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "core/Render.h"
-#include "core/UI.h"
+#include "core/render/Render.h"
+#include "core/ui/Ui.h"
 #include "core/sdl/TextCache.h"
 #include "core/sdl/TextureCache.h"
 
@@ -35,7 +35,7 @@ private:
     void DrawImage(const Image& image, Color tint);
     void DrawText(const Text& text, Color tint);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
-    void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAnchor align,
+    void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
                     SDL_FRect rect, Color color, int outline, Color outlineColor);
     void FillRect(SDL_FRect r, Color c);
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Debug.h"
+#include "core/platform/Log.h"
 
 namespace {
 constexpr int initialChannels = 16;
@@ -37,7 +37,7 @@ public:
             channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         }
         if (channel < 0) {
-            Debug::LogWarning(std::string("Sound not played: ") + Mix_GetError());
+            Log::Warning(std::string("Sound not played: ") + Mix_GetError());
             return false;
         }
         Mix_Volume(channel, int(volume * float(MIX_MAX_VOLUME) + 0.5f));
@@ -75,7 +75,7 @@ private:
         auto it = chunks_.find(clip.path());
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
-        if (!chunk) Debug::LogWarning("Sound " + clip.name() + " not decoded: " + Mix_GetError());
+        if (!chunk) Log::Warning("Sound " + clip.name() + " not decoded: " + Mix_GetError());
         chunks_[clip.path()] = chunk;  // a failure is remembered too, and logged once
         return chunk;
     }

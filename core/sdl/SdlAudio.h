@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Audio.h"
+#include "core/audio/Audio.h"
 
 /// Opens the default audio output; nullptr with `error` set when it cannot.
 std::unique_ptr<AudioDevice> OpenSdlAudio(std::string* error);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/Assets.h"
-#include "core/Debug.h"
+#include "core/platform/Assets.h"
+#include "core/platform/Log.h"
 
 namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -15,7 +15,7 @@ constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
     : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)) {
     if (TTF_Init() == 0) ttfStarted_ = true;
-    else Debug::LogError(std::string("Text: TTF_Init failed: ") + TTF_GetError());
+    else Log::Error(std::string("Text: TTF_Init failed: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -51,7 +51,7 @@ TTF_Font* TextCache::Font(const std::string& file, int px, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = ttfStarted_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    if (!font && ttfStarted_) Debug::LogError("Text: cannot open font " + file + ": " + TTF_GetError());
+    if (!font && ttfStarted_) Log::Error("Text: cannot open font " + file + ": " + TTF_GetError());
     fonts_[key] = font;  // a failure is remembered, not retried every frame
     return font;
 }

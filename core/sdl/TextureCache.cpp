@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/Debug.h"
+#include "core/platform/Log.h"
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
     : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget) {}
@@ -71,7 +71,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int w, int h) {
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
-        Debug::LogError("Sprite " + sprite.key() + ": cannot rasterise at " + std::to_string(w) + "x" +
+        Log::Error("Sprite " + sprite.key() + ": cannot rasterise at " + std::to_string(w) + "x" +
                         std::to_string(h) + ": " + SDL_GetError());
     }
     const size_t bytes = texture ? size_t(w) * size_t(h) * 4 : 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/Render.h"
+#include "core/render/Render.h"
 
 class TextureCache {
 public:

@@ -25,7 +25,7 @@ TEST(Options, AHeadlessRunTakesItsSettings) {
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->width, 2340);
     EXPECT_EQ(o->height, 1080);
-    EXPECT_EQ(*o->platform, RuntimePlatform::Android);
+    EXPECT_EQ(*o->platform, Platform::Android);
     EXPECT_FALSE(*o->internet);
     EXPECT_EQ(*o->ads, AdsMode::Skip);
     EXPECT_EQ(*o->seed, 7u);

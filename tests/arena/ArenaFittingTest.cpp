@@ -1,6 +1,6 @@
 #include "arena/ColliderCleaner.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
 #include "tests/shooting/LevelFixture.h"
 
 namespace {
@@ -8,20 +8,20 @@ namespace {
 // The levels' camera (size 5 at the origin) on the default 1920x1080 screen.
 class ArenaFittingTest : public LevelFixture {
 protected:
-    Ref<GameObject> background, road, cleaner;
+    Ref<SceneObject> background, road, cleaner;
 
     void SetUp() override {
         LevelFixture::SetUp();
         extra = [this] {
-            background = Instantiate(*Templates::Get("Background1"));
-            road = Instantiate(*Templates::Get("Road1"));
-            GameObject* c = GameObject::Create("ColliderCleaner");
-            c->AddComponent<ColliderCleaner>();
+            background = Copy(*Templates::Get("Background1"));
+            road = Copy(*Templates::Get("Road1"));
+            SceneObject* c = SceneObject::Create("ColliderCleaner");
+            c->Add<ColliderCleaner>();
             cleaner = c;
         };
         LoadLevel(10);
     }
-    Transform* Wall(const char* name) const { return cleaner->transform()->Find(name); }
+    Transform* Wall(const char* name) const { return cleaner->transform()->FindChild(name); }
 };
 
 TEST_F(ArenaFittingTest, BackgroundAndRoadFitTheView) {
@@ -34,7 +34,7 @@ TEST_F(ArenaFittingTest, BackgroundAndRoadFitTheView) {
     EXPECT_NEAR(p.x, 0.f, 1e-5f);
     EXPECT_NEAR(p.y, -4.f, 1e-5f);
     EXPECT_FLOAT_EQ(p.z, -1.f);
-    EXPECT_NEAR(road->GetComponent<SpriteRenderer>()->bounds().size.x, 17.7778f, 1e-3f);
+    EXPECT_NEAR(road->Find<SpriteRenderer>()->bounds().size.x, 17.7778f, 1e-3f);
 }
 
 TEST_F(ArenaFittingTest, WallsStandJustOutsideTheView) {
@@ -47,8 +47,8 @@ TEST_F(ArenaFittingTest, WallsStandJustOutsideTheView) {
         EXPECT_NEAR(wall->position().y, c.y, 1e-3f) << c.name;
         EXPECT_NEAR(wall->localScale().x, c.sx, 1e-3f) << c.name;
         EXPECT_NEAR(wall->localScale().y, c.sy, 1e-3f) << c.name;
-        EXPECT_EQ(wall->gameObject()->tag, GameTags::cCleanerTag);
-        const auto* box = wall->gameObject()->GetComponent<BoxCollider2D>();
+        EXPECT_EQ(wall->sceneObject()->tag, GameTags::cCleanerTag);
+        const auto* box = wall->sceneObject()->Find<BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(box->isTrigger);
     }
@@ -57,9 +57,9 @@ TEST_F(ArenaFittingTest, WallsStandJustOutsideTheView) {
 TEST_F(ArenaFittingTest, AnArrowOnTheRoadGoesHalfASecondLaterAndOneLeavingTheViewAtOnce) {
     // Dropped nose down from just above the grass; the wall below the view
     // would take it before the road's half second.
-    Destroy(Wall("BottomCollider")->gameObject());
-    GameObject* falling = Instantiate(*Templates::Get("Arrow1"), Vector3{-2.f, -1.2f, 0.f}, Quaternion::AngleZ(-90.f));
-    Ref<ArrowController> onRoad(falling->GetComponent<ArrowController>());
+    Destroy(Wall("BottomCollider")->sceneObject());
+    SceneObject* falling = Copy(*Templates::Get("Arrow1"), Vector3{-2.f, -1.2f, 0.f}, Quaternion::AngleZ(-90.f));
+    Ref<ArrowController> onRoad(falling->Find<ArrowController>());
     Frames(1);
     onRoad->ReleaseArrow(1000.f);
     int frames = 0;
@@ -70,8 +70,8 @@ TEST_F(ArenaFittingTest, AnArrowOnTheRoadGoesHalfASecondLaterAndOneLeavingTheVie
     Frames(3);
     EXPECT_FALSE(onRoad);
 
-    GameObject* leaving = Instantiate(*Templates::Get("Arrow1"), Vector3{7.f, 2.f, 0.f}, Quaternion::identity());
-    Ref<ArrowController> out(leaving->GetComponent<ArrowController>());
+    SceneObject* leaving = Copy(*Templates::Get("Arrow1"), Vector3{7.f, 2.f, 0.f}, Quaternion::identity());
+    Ref<ArrowController> out(leaving->Find<ArrowController>());
     Frames(1);
     out->ReleaseArrow(6000.f);
     frames = 0;

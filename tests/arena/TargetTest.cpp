@@ -1,7 +1,7 @@
 #include <string>
 
 #include "arena/AnimController.h"
-#include "core/Animator.h"
+#include "core/animation/Animator.h"
 #include "tests/shooting/LevelFixture.h"
 
 namespace {
@@ -17,25 +17,25 @@ TEST(RingTable, BoundsAreStrictOnBothSides) {
 // A still target at (3, 0) and arrows shot level at it from x 0.
 class TargetTest : public LevelFixture {
 protected:
-    Ref<GameObject> holder;
+    Ref<SceneObject> holder;
     Ref<TargetController> target;
-    Ref<GameObject> bird;
+    Ref<SceneObject> bird;
 
     void SetUp() override {
         LevelFixture::SetUp();
         extra = [this] {
-            GameObject* h = GameObject::Create("TargetHolder");
+            SceneObject* h = SceneObject::Create("TargetHolder");
             h->transform()->SetPosition({3.f, 0.f, 0.f});
-            h->AddComponent<Animator>();  // no clip: holds the pose, takes speeds
-            GameObject* t = Instantiate(*Templates::Get("Target"), h->transform());
-            GameObject* b = Instantiate(*Templates::Get("Bird"), t->transform());
+            h->Add<Animator>();  // no clip: holds the pose, takes speeds
+            SceneObject* t = Copy(*Templates::Get("Target"), h->transform());
+            SceneObject* b = Copy(*Templates::Get("Bird"), t->transform());
             b->transform()->SetLocalPosition({0.f, 0.99f, 0.f});
-            b->GetComponent<AnimalController>()->targetController = t->GetComponent<TargetController>();
-            GameObject* shield = Instantiate(*Templates::Get("TargetShield"), t->transform());
+            b->Find<AnimalController>()->targetController = t->Find<TargetController>();
+            SceneObject* shield = Copy(*Templates::Get("TargetShield"), t->transform());
             shield->SetActive(false);
-            t->GetComponent<TargetController>()->targetShileds.push_back(shield);
+            t->Find<TargetController>()->targetShileds.push_back(shield);
             holder = h;
-            target = t->GetComponent<TargetController>();
+            target = t->Find<TargetController>();
             bird = b;
         };
         LoadLevel(10);
@@ -43,8 +43,8 @@ protected:
 
     // An arrow whose tip starts at x 0, height y, shot level to the right.
     Ref<ArrowController> ShootAt(float y) {
-        GameObject* arrow = Instantiate(*Templates::Get("Arrow1"), Vector3{-1.48f, y, 0.f}, Quaternion::identity());
-        Ref<ArrowController> controller(arrow->GetComponent<ArrowController>());
+        SceneObject* arrow = Copy(*Templates::Get("Arrow1"), Vector3{-1.48f, y, 0.f}, Quaternion::identity());
+        Ref<ArrowController> controller(arrow->Find<ArrowController>());
         Frames(1);
         controller->ReleaseArrow(6000.f);
         return controller;
@@ -56,17 +56,17 @@ protected:
 
 TEST_F(TargetTest, AHitScoresItsRingAndLeavesTheHeadInTheTarget) {
     // Without gravity the head arrives at the height it was shot at.
-    const Vector2 gravity = Physics2D::gravity();
-    Physics2D::SetGravity({0.f, 0.f});
+    const Vector2 gravity = Physics::gravity();
+    Physics::SetGravity({0.f, 0.f});
     struct Case { float y; int gold; int centre; };
     int gold = 0, centre = 0;
     for (const Case c : {Case{0.1f, 10, 1}, Case{-0.2f, 8, 0}, Case{0.5f, 6, 0}, Case{-0.6f, 4, 0}, Case{0.8f, 0, 0}}) {
         Ref<ArrowController> arrow = ShootAt(c.y);
         FramesUntilHit(arrow);
         ASSERT_TRUE(arrow) << "y " << c.y;
-        Ref<GameObject> head = arrow->head;
+        Ref<SceneObject> head = arrow->head;
         EXPECT_EQ(arrow->transform()->parent(), target->transform()) << "y " << c.y;
-        EXPECT_EQ(arrow->mRigidbody2D->bodyType(), RigidbodyType2D::Static);
+        EXPECT_EQ(arrow->mRigidbody2D->bodyType(), BodyType::Static);
         EXPECT_FALSE(arrow->collider2D->enabled());
         gold += c.gold;
         centre += c.centre;
@@ -84,7 +84,7 @@ TEST_F(TargetTest, AHitScoresItsRingAndLeavesTheHeadInTheTarget) {
     const float before = head->position().y;
     holder->transform()->SetPosition({3.f, 1.f, 0.f});
     EXPECT_NEAR(head->position().y - before, 1.f, 1e-4f);
-    Physics2D::SetGravity(gravity);
+    Physics::SetGravity(gravity);
 }
 
 TEST_F(TargetTest, ABirdHitRemovesTheArrowAndEndsTheGameAtOnce) {
@@ -97,13 +97,13 @@ TEST_F(TargetTest, ABirdHitRemovesTheArrowAndEndsTheGameAtOnce) {
     // takes its place, then removes itself at the end of its clip.
     Frames(1);
     EXPECT_FALSE(bird);
-    Transform* effect = target->transform()->Find("BirdKillEffect");
+    Transform* effect = target->transform()->FindChild("BirdKillEffect");
     ASSERT_NE(effect, nullptr);
-    Ref<GameObject> effectRef(effect->gameObject());
+    Ref<SceneObject> effectRef(effect->sceneObject());
     target->BirdKillEffect();  // a second call shows nothing more
     Frames(1);
     int effects = 0;
-    for (Transform* child : target->transform()->children()) effects += child->gameObject()->name == "BirdKillEffect";
+    for (Transform* child : target->transform()->children()) effects += child->sceneObject()->name == "BirdKillEffect";
     EXPECT_EQ(effects, 1);
     Frames(40);  // 0.625 s: past the end of the puff
     EXPECT_FALSE(effectRef);
@@ -120,13 +120,13 @@ TEST_F(TargetTest, UnderTheTargetsShieldABirdLetsArrowsThrough) {
     EXPECT_TRUE(GameController::IsPlaying());
     AnimalController::inShield = false;
     Frames(1);
-    EXPECT_TRUE(bird->GetComponent<AnimalController>()->collider2D->enabled());
+    EXPECT_TRUE(bird->Find<AnimalController>()->collider2D->enabled());
 }
 
 TEST_F(TargetTest, TheTargetsShieldShowsTheBubbleThatEvenAGhostSticksIn) {
     TargetController::inShield = true;
     Frames(1);
-    ASSERT_TRUE(target->targetShileds[0]->activeSelf());
+    ASSERT_TRUE(target->targetShileds[0]->isActive());
     Ref<ArrowController> arrow = ShootAt(0.f);
     arrow->inGhostMode = true;
     for (int i = 0; i < 20 && arrow && !arrow->triggerEntered; ++i) Frames(1);
@@ -135,12 +135,12 @@ TEST_F(TargetTest, TheTargetsShieldShowsTheBubbleThatEvenAGhostSticksIn) {
     EXPECT_EQ(GameController::instance->goldEarned, 0);
     TargetController::inShield = false;
     Frames(1);
-    EXPECT_FALSE(target->targetShileds[0]->activeSelf());
+    EXPECT_FALSE(target->targetShileds[0]->isActive());
 }
 
 TEST_F(TargetTest, PowerFollowersApplyTheLastChangedFlag) {
-    Animator* targetAnimator = holder->GetComponent<Animator>();
-    Animator* birdAnimator = bird->GetComponent<Animator>();  // followed by the wing
+    Animator* targetAnimator = holder->Find<Animator>();
+    Animator* birdAnimator = bird->Find<Animator>();  // followed by the wing
     struct Step { bool slow; bool freeze; float speed; };
     for (const Step s : {Step{true, false, 0.5f}, Step{true, true, 0.f}, Step{true, false, 1.f},
                          Step{false, false, 1.f}, Step{false, true, 0.f}, Step{true, true, 0.5f},

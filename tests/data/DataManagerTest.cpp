@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/PlayerPrefs.h"
+#include "core/platform/Preferences.h"
 #include "data/RecordCodec.h"
 #include "TempDataDir.h"
 
@@ -19,7 +19,7 @@ TEST_F(DataStore, FirstStartCreatesEveryFileWithItsDefaults) {
     DateTime::SetFixedNow(now);
     DataManager& data = DataManager::GetInstance();
     DateTime::ClearFixedNow();
-    EXPECT_EQ(Debug::captured(), createdLines);
+    EXPECT_EQ(Log::captured(), createdLines);
     EXPECT_EQ(DataManager::powersDataPath, dir + "/PowersData.dat");
 
     const auto levels = data.GetLevelDataList();
@@ -64,9 +64,9 @@ TEST_F(DataStore, SecondStartCreatesNothingAndReadsEverySavedValue) {
     first.ChangeMusicState(false);
     first.SetVideoAdCount(2);
 
-    Debug::StartCapture();
+    Log::StartCapture();
     DataManager& second = Restart();
-    EXPECT_TRUE(Debug::captured().empty());
+    EXPECT_TRUE(Log::captured().empty());
     EXPECT_EQ(second.GetLevelDataList()[0].levelStars, 2);
     EXPECT_TRUE(second.GetLevelDataList()[1].levelUnlocked);
     EXPECT_EQ(second.GetBowSelectedID(), 3);
@@ -89,9 +89,9 @@ TEST_F(DataStore, ALostFileIsRecreatedAloneOnTheNextStart) {
     for (const char* name : fileNames) before.push_back(Bytes(name));
     std::filesystem::remove(Path("PowersData.dat"));
 
-    Debug::StartCapture();
+    Log::StartCapture();
     Restart();
-    EXPECT_EQ(Debug::captured(), std::vector<std::string>{"Powers Data Initialized"});
+    EXPECT_EQ(Log::captured(), std::vector<std::string>{"Powers Data Initialized"});
     EXPECT_EQ(DataManager::GetInstance().GetPowersData(), DataManager::DefaultPowers());
     for (size_t i = 0; i < 5; ++i)
         if (i != 2) {
@@ -120,19 +120,35 @@ TEST_F(DataStore, ADamagedFileIsSetAsideAndRecreatedAtStart) {
         {"wrong record type", wrongType},
         {"empty", {}},
         {"a shorter list", RecordCodec::EncodeLevels(std::vector<LevelData>(10, LevelData(1, 0, true)))},
+        {"a longer list", RecordCodec::EncodeLevels(std::vector<LevelData>(51, LevelData(1, 0, true)))},
     };
     for (const Case& c : cases) {
         Put("LevelsData.dat", c.bytes);
-        Debug::StartCapture();
+        Log::StartCapture();
         DataManager& data = Restart();
         EXPECT_TRUE(Logged("LevelsData.dat is damaged")) << c.name;
         EXPECT_TRUE(Logged("moved aside as LevelsData.dat.damaged")) << c.name;
         EXPECT_TRUE(Logged("Levels Data Initialized")) << c.name;
-        EXPECT_EQ(Debug::captured().size(), 2u) << c.name;
+        EXPECT_EQ(Log::captured().size(), 2u) << c.name;
         EXPECT_EQ(Bytes("LevelsData.dat.damaged"), c.bytes) << c.name;
         EXPECT_EQ(data.GetLevelDataList(), DataManager::DefaultLevels()) << c.name;
         for (size_t i = 1; i < 5; ++i) EXPECT_EQ(Bytes(fileNames[i]), before[i]) << c.name << " " << fileNames[i];
         EXPECT_EQ(data.GetBowSelectedID(), 4) << c.name;
+    }
+}
+
+// The saved bow list holds exactly fifteen records; one more or one less is damage.
+TEST_F(DataStore, ABowListOfTheWrongLengthIsSetAsideAndRebuilt) {
+    for (const size_t count : {size_t(14), size_t(16)}) {
+        std::vector<BowSavedData> bows = DataManager::DefaultBows();
+        bows.resize(count, BowSavedData(99, false, true));
+        const std::vector<uint8_t> bytes = RecordCodec::EncodeBows(bows);
+        Put("BowsData.dat", bytes);
+        Log::StartCapture();
+        DataManager& data = Restart();
+        EXPECT_TRUE(Logged("BowsData.dat is damaged")) << count;
+        EXPECT_EQ(Bytes("BowsData.dat.damaged"), bytes) << count;
+        EXPECT_EQ(data.GetAllBows(), DataManager::DefaultBows()) << count;
     }
 }
 
@@ -141,7 +157,7 @@ TEST_F(DataStore, AFileDamagedDuringARunReadsAsDefaultsAndIsKeptOnWrite) {
     data.SetBoughtBow(6);
     const std::vector<uint8_t> junk = {0, 1, 2, 3};
     Put("BowsData.dat", junk);
-    Debug::StartCapture();
+    Log::StartCapture();
     EXPECT_EQ(data.GetBowSelectedID(), 1);
     EXPECT_TRUE(Logged("BowsData.dat cannot be read"));
     EXPECT_EQ(Bytes("BowsData.dat"), junk);  // a read changes nothing
@@ -204,12 +220,12 @@ TEST_F(DataStore, BowsAreBoughtAndEquippedOneAtATime) {
 TEST_F(DataStore, PreferenceStatesReadAsOnOnlyWhenOne) {
     DataManager& data = DataManager::GetInstance();
     data.ChangeMusicState(false);
-    EXPECT_EQ(PlayerPrefs::GetInt("MUSIC_STATR_TAG", 7), 0);
+    EXPECT_EQ(Preferences::GetInt("MUSIC_STATR_TAG", 7), 0);
     data.ChangeEffectState(true);
-    EXPECT_EQ(PlayerPrefs::GetInt("EFFECT_STATE_TAG", 7), 1);
+    EXPECT_EQ(Preferences::GetInt("EFFECT_STATE_TAG", 7), 1);
     for (int stored : {2, -1, 0}) {
-        PlayerPrefs::SetInt("MUSIC_STATR_TAG", stored);
-        PlayerPrefs::SetInt("EFFECT_STATE_TAG", stored);
+        Preferences::SetInt("MUSIC_STATR_TAG", stored);
+        Preferences::SetInt("EFFECT_STATE_TAG", stored);
         EXPECT_FALSE(data.GetMusicState()) << stored;
         EXPECT_FALSE(data.GetEffectState()) << stored;
     }
@@ -246,9 +262,9 @@ TEST_F(DataStore, AnInterruptedWriteLeavesTheOldFileReadable) {
         EXPECT_TRUE(Logged("BowsData.dat not saved"));
     }
     // A start after the crash reads the old files; the stale temporary does no harm.
-    Debug::StartCapture();
+    Log::StartCapture();
     DataManager& next = Restart();
-    EXPECT_TRUE(Debug::captured().empty());
+    EXPECT_TRUE(Log::captured().empty());
     next.SetBoughtBow(7);
     EXPECT_EQ(next.GetBowSelectedID(), 7);
     EXPECT_FALSE(Files::Exists(Path("BowsData.dat.tmp")));
@@ -258,7 +274,7 @@ TEST_F(DataStore, ANewDataFolderGetsItsOwnStore) {
     DataManager::GetInstance().SetGoldStorage(5);
     DataManager::GetInstance().SetBoughtBow(2);
     const std::string other = dir + "/other";
-    Application::SetPersistentDataPath(other);
+    Application::SetDataFolder(other);
     DataManager& data = DataManager::GetInstance();
     EXPECT_EQ(DataManager::appPath, other);
     EXPECT_TRUE(Files::Exists(other + "/LevelsData.dat"));

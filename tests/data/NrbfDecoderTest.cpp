@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/DateTime.h"
-#include "core/Files.h"
+#include "core/platform/DateTime.h"
+#include "core/platform/Files.h"
 #include "data/NrbfDecoder.h"
 #include "StreamBytes.h"
 

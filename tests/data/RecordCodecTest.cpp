@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "data/NrbfDecoder.h"
+#include "data/NrbfWriter.h"
 #include "data/RecordCodec.h"
 #include "StreamBytes.h"
 
@@ -184,5 +185,21 @@ TEST(RecordCodec, RefusesFilesOfTheWrongShape) {
         std::string error;
         EXPECT_FALSE(c.decode(c.bytes, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A run of nulls goes in the one-byte record only while it fits in a byte.
+TEST(NrbfWriter, NullRunsOfEveryLengthRoundTrip) {
+    for (const int32_t count : {1, 255, 256, 300}) {
+        NrbfWriter w;
+        w.Header(1);
+        w.BinaryArray(1, count, TypeInfo{});
+        w.Nulls(count);
+        w.MessageEnd();
+        const Graph g = DecodeOk(w.bytes());
+        ASSERT_NE(g.root(), nullptr) << count;
+        const auto values = g.ValuesOf(*g.root());
+        ASSERT_EQ(values.size(), size_t(count)) << count;
+        for (const Value& v : values) EXPECT_EQ(v.kind, Value::Kind::Null) << count;
     }
 }

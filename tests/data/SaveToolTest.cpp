@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/PlayerPrefs.h"
+#include "core/platform/Preferences.h"
 #include "data/SaveTool.h"
 #include "TempDataDir.h"
 

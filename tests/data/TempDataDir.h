@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Application.h"
-#include "core/Debug.h"
-#include "core/Files.h"
+#include "core/platform/Application.h"
+#include "core/platform/Log.h"
+#include "core/platform/Files.h"
 #include "data/DataManager.h"
 #include "tests/TempDir.h"
 
@@ -19,16 +19,16 @@ class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = MakeTempDir("archery-data").string();
-        Application::SetPersistentDataPath(dir);
+        Application::SetDataFolder(dir);
         DataManager::ResetForTests();
-        Debug::SetQuiet(true);
-        Debug::StartCapture();
+        Log::SetQuiet(true);
+        Log::StartCapture();
     }
     void TearDown() override {
         Files::SetWriteFaultForTests(Files::WriteFault::None);
         DataManager::ResetForTests();
-        Debug::StopCapture();
-        Debug::SetQuiet(false);
+        Log::StopCapture();
+        Log::SetQuiet(false);
         std::filesystem::remove_all(dir);
     }
 
@@ -41,7 +41,7 @@ protected:
         return DataManager::GetInstance();
     }
     bool Logged(const std::string& part) const {
-        const auto lines = Debug::captured();
+        const auto lines = Log::captured();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 

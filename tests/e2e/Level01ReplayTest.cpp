@@ -8,11 +8,11 @@
 #include "arena/TargetController.h"
 #include "content/Content.h"
 #include "content/Persistent.h"
-#include "core/Application.h"
+#include "core/platform/Application.h"
 #include "core/Engine.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "core/UI.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 #include "core/headless/Replay.h"
 #include "data/DataManager.h"
 #include "play/FinishStats.h"
@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
-        Application::SetPersistentDataPath(dataDir.string());
-        Application::SetPlatform(RuntimePlatform::Other);
+        Application::SetDataFolder(dataDir.string());
+        Application::SetPlatform(Platform::Other);
         DataManager::ResetForTests();
         engine = std::make_unique<Engine>();
         RegisterContent();
@@ -60,21 +60,21 @@ protected:
 
     // Runs replayed frames until `seconds` of run time.
     void RunUntil(float seconds) {
-        while (Time::unscaledTime() < seconds) {
-            for (const PointerEvent& e : player->Due(Time::unscaledTime())) engine->PushPointer(e);
+        while (GameTime::realSinceStart() < seconds) {
+            for (const PointerEvent& e : player->Due(GameTime::realSinceStart())) engine->PushPointer(e);
             engine->Frame(1.f / 64.f);
         }
     }
     static GameController& game() { return *GameController::instance; }
     static TargetController* target() {
-        GameObject* t = SceneManager::activeScene()->Find("Target1");
-        return t ? t->GetComponent<TargetController>() : nullptr;
+        SceneObject* t = Scenes::activeScene()->Find("Target1");
+        return t ? t->Find<TargetController>() : nullptr;
     }
     // The newest arrow head stuck in the target.
     static Transform* LastHead() {
         Transform* t = target()->transform();
         for (int i = t->childCount() - 1; i >= 0; --i)
-            if (t->GetChild(i)->gameObject()->name == "Head") return t->GetChild(i);
+            if (t->GetChild(i)->sceneObject()->name == "Head") return t->GetChild(i);
         return nullptr;
     }
 };
@@ -108,12 +108,12 @@ TEST_P(Level01Replay, DragsShootIntoTheTargetScoreByRingAndWinTheLevel) {
     // The third, a centre hit again, reaches Level01's goal; the finished panel
     // opens and counts the gold up to the total, one step per frame.
     std::vector<int> shown;
-    while (Time::unscaledTime() < 10.f) {
-        for (const PointerEvent& e : player->Due(Time::unscaledTime())) engine->PushPointer(e);
+    while (GameTime::realSinceStart() < 10.f) {
+        for (const PointerEvent& e : player->Due(GameTime::realSinceStart())) engine->PushPointer(e);
         engine->Frame(1.f / 64.f);
-        GameObject* panel = game().gameFinishedPanel.get();
-        if (!panel || !panel->activeInHierarchy()) continue;
-        FinishStats* stats = panel->GetComponentInChildren<FinishStats>();
+        SceneObject* panel = game().gameFinishedPanel.get();
+        if (!panel || !panel->isActiveInTree()) continue;
+        FinishStats* stats = panel->FindInChildren<FinishStats>();
         ASSERT_NE(stats, nullptr);
         const int value = std::stoi("0" + stats->goldText->text);
         if (shown.empty() || shown.back() != value) shown.push_back(value);

@@ -6,10 +6,10 @@
 
 #include "content/Fade.h"
 #include "content/UiKit.h"
-#include "core/Time.h"
-#include "core/UI.h"
+#include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
-#include "tests/core/EngineFixture.h"
+#include "tests/core/objects/EngineFixture.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ constexpr Color kTint = Color(0.2f, 0.4f, 0.6f, 1.f);
 class FadeTest : public EngineTest {
 protected:
     void SetUp() override {
-        SceneManager::Register("Next", [] { GameObject::Create("NextMarker"); });
+        Scenes::Register("Next", [] { SceneObject::Create("NextMarker"); });
     }
-    void TearDown() override { Time::SetTimeScale(1.f); }
+    void TearDown() override { GameTime::SetScale(1.f); }
 
     // A scene with the game's fade (tinted, so its colour can be followed)
     // and a behaviour that asks for the transition.
@@ -31,15 +31,15 @@ protected:
             if (withBar) {
                 fade->loadingBar->maxValue = 2.f;  // shows the jump to the bar's maximum
             } else {
-                Destroy(fade->loadingBar->gameObject());
+                Destroy(fade->loadingBar->sceneObject());
                 fade->loadingBar = nullptr;
             }
-            caller = GameObject::Create("Caller")->AddComponent<Behaviour>();
+            caller = SceneObject::Create("Caller")->Add<Behaviour>();
         });
     }
     float alpha() const { return fade->fadeImage->color.a; }
     std::string scene() const { return engine.activeScene()->name(); }
-    void Transition(const std::string& to = "Next") { caller->StartCoroutine(fade->FadeInAsync(to)); }
+    void Transition(const std::string& to = "Next") { caller->StartRoutine(fade->FadeInAsync(to)); }
 
     Ref<FadeEffect> fade;
     Ref<Behaviour> caller;
@@ -60,9 +60,9 @@ TEST_F(FadeTest, SceneStartClearsTheImageInHalfASecondKeepingItsColour) {
 TEST_F(FadeTest, BarFollowsTheLoadThenDarkeningTakesHalfASecondBeforeActivation) {
     StartWithFade(true);
     Frames(40);
-    ASSERT_FALSE(fade->loadingBar->gameObject()->activeSelf());
+    ASSERT_FALSE(fade->loadingBar->sceneObject()->isActive());
     Transition();
-    EXPECT_TRUE(fade->loadingBar->gameObject()->activeSelf());
+    EXPECT_TRUE(fade->loadingBar->sceneObject()->isActive());
 
     // The bar shows progress / 0.99 while below 0.9, then jumps to its maximum;
     // the screen stays clear meanwhile.
@@ -109,21 +109,21 @@ TEST_F(FadeTest, WithoutABarTheScreenDarkensAtOnceAndWaitsForTheSlowerOfFadeAndL
 }
 
 TEST_F(FadeTest, TimeScaleZeroHoldsBothFades) {
-    Time::SetTimeScale(0.f);
+    GameTime::SetScale(0.f);
     StartWithFade(false);
     Frames(100);
     EXPECT_FLOAT_EQ(alpha(), 1.f);  // still opaque at scene start
-    Time::SetTimeScale(1.f);
+    GameTime::SetScale(1.f);
     Frames(40);
     ASSERT_FLOAT_EQ(alpha(), 0.f);
 
-    Time::SetTimeScale(0.f);
+    GameTime::SetScale(0.f);
     Frames(1);  // the paused game's frames have no game time
     Transition();
     Frames(100);
     EXPECT_FLOAT_EQ(alpha(), 0.f);
     EXPECT_EQ(scene(), "TestScene");
-    Time::SetTimeScale(1.f);
+    GameTime::SetScale(1.f);
     Frames(40);
     EXPECT_EQ(scene(), "Next");
 }

@@ -8,11 +8,11 @@
 #include "content/Fade.h"
 #include "content/MenuScenes.h"
 #include "content/UiKit.h"
-#include "core/PlayerPrefs.h"
-#include "core/UI.h"
+#include "core/platform/Preferences.h"
+#include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
 #include "menus/SplashController.h"
-#include "tests/core/EngineFixture.h"
+#include "tests/core/objects/EngineFixture.h"
 #include "tests/menus/TempDataFolder.h"
 
 namespace {
@@ -22,14 +22,14 @@ protected:
     void StartSplash() {
         StartIn([this] {
             fade = BuildFade(UiKit::MakeCanvas("FadeCanvas", 100)->transform());
-            auto* splash = GameObject::Create("Splash")->AddComponent<SplashController>();
+            auto* splash = SceneObject::Create("Splash")->Add<SplashController>();
             splash->fadeEffect = fade;
             splash->nextLevelName = "Home";
         });
-        SceneManager::Register("Home", [] {});
+        Scenes::Register("Home", [] {});
     }
     // The loading bar shows from the moment the home scene's load starts.
-    bool loadStarted() const { return fade->loadingBar->gameObject()->activeSelf(); }
+    bool loadStarted() const { return fade->loadingBar->sceneObject()->isActive(); }
 
     TempDataFolder data;
     Ref<FadeEffect> fade;
@@ -41,11 +41,11 @@ TEST_F(SplashTest, EachStartAddsOneToTheVideoAdCounter) {
         int after;
     };
     for (const Case c : {Case{-1, 1}, Case{2, 3}}) {
-        if (c.stored >= 0) PlayerPrefs::SetInt("VIDEO_AD_TAG", c.stored);
+        if (c.stored >= 0) Preferences::SetInt("VIDEO_AD_TAG", c.stored);
         StartSplash();
         Frames(1);
-        EXPECT_EQ(PlayerPrefs::GetInt("VIDEO_AD_TAG", 0), c.after) << c.stored;
-        PlayerPrefs::DeleteKey("VIDEO_AD_TAG");
+        EXPECT_EQ(Preferences::GetInt("VIDEO_AD_TAG", 0), c.after) << c.stored;
+        Preferences::DeleteKey("VIDEO_AD_TAG");
     }
 }
 
@@ -75,15 +75,15 @@ class MenuFlowTest : public EngineTest {
 protected:
     void SetUp() override {
         RegisterMenuScenes();
-        SceneManager::Register("Level01", [] {});
+        Scenes::Register("Level01", [] {});
     }
     std::string scene() const { return engine.activeScene()->name(); }
     // Presses the named button of the active scene and waits for the next scene.
     void Press(const std::string& button) {
-        GameObject* go = engine.activeScene()->Find(button);
+        SceneObject* go = engine.activeScene()->Find(button);
         ASSERT_NE(go, nullptr) << button;
         const std::string from = scene();
-        go->GetComponent<Button>()->onClick.Invoke();
+        go->Find<Button>()->onClick.Invoke();
         for (int i = 0; i < 200 && scene() == from; ++i) Frames(1);
     }
     TempDataFolder data;
@@ -97,8 +97,8 @@ TEST_F(MenuFlowTest, SplashLeadsHomeThenToLevelSelectAndTheFirstLevel) {
     // The audio and ad managers came with the splash and outlive it.
     ASSERT_TRUE(AudioManager::instance);
     ASSERT_TRUE(AdsManager::instance);
-    EXPECT_EQ(AudioManager::instance->gameObject()->scene(), engine.persistentScene());
-    EXPECT_EQ(AdsManager::instance->gameObject()->scene(), engine.persistentScene());
+    EXPECT_EQ(AudioManager::instance->sceneObject()->scene(), engine.persistentScene());
+    EXPECT_EQ(AdsManager::instance->sceneObject()->scene(), engine.persistentScene());
     EXPECT_TRUE(AudioManager::instance->backgroundSource->loop);
     EXPECT_TRUE(AudioManager::instance->backgroundSource->clip);
 
@@ -118,16 +118,16 @@ TEST_F(MenuFlowTest, ASecondSplashKeepsTheFirstManagers) {
     const Ref<AdsManager> ads = AdsManager::instance;
     ads->canViewVideoInGame = false;
 
-    SceneManager::LoadScene("Splash");
+    Scenes::Load("Splash");
     Frames(2);
     EXPECT_EQ(AudioManager::instance, audio);
     EXPECT_EQ(AdsManager::instance, ads);
     EXPECT_FALSE(ads->canViewVideoInGame);
     int audioManagers = 0, adsManagers = 0;
     for (Scene* s : engine.liveScenes()) {
-        for (GameObject* root : s->rootObjects()) {
-            audioManagers += root->GetComponent<AudioManager>() ? 1 : 0;
-            adsManagers += root->GetComponent<AdsManager>() ? 1 : 0;
+        for (SceneObject* root : s->rootObjects()) {
+            audioManagers += root->Find<AudioManager>() ? 1 : 0;
+            adsManagers += root->Find<AdsManager>() ? 1 : 0;
         }
     }
     EXPECT_EQ(audioManagers, 1);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Application.h"
-#include "core/PlayerPrefs.h"
+#include "core/platform/Application.h"
+#include "core/platform/Preferences.h"
 #include "data/DataManager.h"
 #include "tests/TempDir.h"
 
@@ -14,8 +14,8 @@ class TempDataFolder {
 public:
     TempDataFolder() {
         path_ = MakeTempDir("archery-menus").string();
-        Application::SetPersistentDataPath(path_);
-        PlayerPrefs::Reload();
+        Application::SetDataFolder(path_);
+        Preferences::Reload();
         DataManager::ResetForTests();
     }
     ~TempDataFolder() {

@@ -33,10 +33,10 @@ TEST_F(PlayTest, CountdownFillsGoalsAndHoldsTheClock) {
     EXPECT_EQ(game().countDownText->text, "1");
     EXPECT_EQ(state(), GameController::GState::LOADING);
     EXPECT_EQ(game().timeLeft, 30);
-    EXPECT_TRUE(game().startPanel->activeSelf());
+    EXPECT_TRUE(game().startPanel->isActive());
 
     RunUntilPlaying();
-    EXPECT_FALSE(game().startPanel->activeSelf());
+    EXPECT_FALSE(game().startPanel->isActive());
     EXPECT_EQ(game().timeLeft, 30);
 }
 
@@ -53,7 +53,7 @@ TEST_F(PlayTest, FirstTickOfPlayTakesASecondThenStepsFollowWholeSeconds) {
     int last = game().timeLeft;
     for (int i = 0; i < 64 * 5; ++i) {
         Frames(1);
-        if (game().timeLeft != last) steps.push_back({game().timeLeft, Time::time()});
+        if (game().timeLeft != last) steps.push_back({game().timeLeft, GameTime::sinceStart()});
         last = game().timeLeft;
     }
     ASSERT_EQ(steps.size(), 5u);
@@ -95,22 +95,22 @@ TEST_F(PlayTest, PauseStopsTheClockWithoutAnExtraSecondOnResume) {
     RunUntilPlaying();
     Frames(32);  // half-way into a second
     const int before = game().timeLeft;
-    const float pausedAt = Time::time();
+    const float pausedAt = GameTime::sinceStart();
 
     game().PauseGame();
     Frames(64 * 3);
     EXPECT_EQ(state(), GameController::GState::PAUSED);
-    EXPECT_EQ(Time::time(), pausedAt);
+    EXPECT_EQ(GameTime::sinceStart(), pausedAt);
     EXPECT_EQ(game().timeLeft, before);
-    EXPECT_FALSE(game().pauseButton->activeSelf());
+    EXPECT_FALSE(game().pauseButton->isActive());
 
     game().ResumeGame();
     Frames(1);
     EXPECT_EQ(game().timeLeft, before);
-    EXPECT_TRUE(game().pauseButton->activeSelf());
+    EXPECT_TRUE(game().pauseButton->isActive());
     // The next step still falls just after the next whole second.
     while (game().timeLeft == before) Frames(1);
-    EXPECT_LE(Time::time() - std::floor(Time::time()), kDt);
+    EXPECT_LE(GameTime::sinceStart() - std::floor(GameTime::sinceStart()), kDt);
 }
 
 TEST_F(PlayTest, OfferReturnTakesExactlyOneSecondAtTheFirstTick) {
@@ -127,9 +127,9 @@ TEST_F(PlayTest, OfferReturnTakesExactlyOneSecondAtTheFirstTick) {
     GameController::SetState(GameController::GState::PLAYING);
     Frames(1);
     EXPECT_EQ(game().timeLeft, before - 1);
-    const float returnedAt = Time::time();
+    const float returnedAt = GameTime::sinceStart();
     while (game().timeLeft == before - 1) Frames(1);
     EXPECT_EQ(game().timeLeft, before - 2);
-    EXPECT_GT(Time::time(), std::floor(returnedAt) + 1.f);
-    EXPECT_LE(Time::time(), std::floor(returnedAt) + 1.f + kDt);
+    EXPECT_GT(GameTime::sinceStart(), std::floor(returnedAt) + 1.f);
+    EXPECT_LE(GameTime::sinceStart(), std::floor(returnedAt) + 1.f + kDt);
 }

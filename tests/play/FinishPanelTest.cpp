@@ -1,3 +1,8 @@
+// g++ 12.2 at -O3 reports a false -Wrestrict inside std::string assignment
+// and concatenation here (GCC bugs 105329, 105651).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // The finished panel: stars one after another, gold and bonus counted up one
 // step per frame, side by side.
 
@@ -22,23 +27,23 @@ protected:
         level().timePercentage = percentage;
         level().goldBonus = bonus;
         game().goldEarned = gold;
-        GameObject* panel = GameObject::Create("Panel");
+        SceneObject* panel = SceneObject::Create("Panel");
         panel->SetActive(false);
-        stats = panel->AddComponent<FinishStats>();
+        stats = panel->Add<FinishStats>();
         for (int i = 0; i < 3; ++i) {
-            GameObject* star = GameObject::Create("Star");
+            SceneObject* star = SceneObject::Create("Star");
             star->transform()->SetParent(panel->transform());
             star->SetActive(false);
-            stats->stars.emplace_back(star->AddComponent<Image>());
+            stats->stars.emplace_back(star->Add<Image>());
         }
-        stats->goldText = GameObject::Create("Gold")->AddComponent<Text>();
-        stats->goldBonusText = GameObject::Create("Bonus")->AddComponent<Text>();
+        stats->goldText = SceneObject::Create("Gold")->Add<Text>();
+        stats->goldBonusText = SceneObject::Create("Bonus")->Add<Text>();
         panel->SetActive(true);
     }
 
     int StarsShown() {
         int n = 0;
-        for (const Ref<Image>& s : stats->stars) n += s->gameObject()->activeSelf() ? 1 : 0;
+        for (const Ref<Image>& s : stats->stars) n += s->sceneObject()->isActive() ? 1 : 0;
         return n;
     }
 

@@ -12,33 +12,33 @@ class NavigationTest : public PlayTest {
 protected:
     // Pauses a level game, takes the way out and returns the scene it led to.
     std::string Leave(const std::function<void(GameController&)>& action) {
-        SceneManager::Register("SelectLevel", [] { GameObject::Create("Select"); });
-        SceneManager::Register("NextPlayLevel", [] { GameObject::Create("Next"); });
+        Scenes::Register("SelectLevel", [] { SceneObject::Create("Select"); });
+        Scenes::Register("NextPlayLevel", [] { SceneObject::Create("Next"); });
         Load({.timeLimit = 30});
         RunUntilPlaying();
         level().nextLevelName = "NextPlayLevel";
         game().goldEarned = 12;
         game().PauseGame();
         action(game());
-        timeScaleAfter = Time::timeScale();
-        Time::SetTimeScale(1.f);
+        scaleAfter = GameTime::scale();
+        GameTime::SetScale(1.f);
         Frames(10);
-        return SceneManager::activeScene()->name();
+        return Scenes::activeScene()->name();
     }
 
-    float timeScaleAfter = 0.f;
+    float scaleAfter = 0.f;
 };
 
 }  // namespace
 
 TEST_F(NavigationTest, HomeGoesToLevelSelectWithTimeRunning) {
     EXPECT_EQ(Leave([](GameController& g) { g.GoHome(); }), "SelectLevel");
-    EXPECT_EQ(timeScaleAfter, 1.f);
+    EXPECT_EQ(scaleAfter, 1.f);
 }
 
 TEST_F(NavigationTest, RestartReloadsTheLevelWithFreshCounters) {
     EXPECT_EQ(Leave([](GameController& g) { g.RestartGame(); }), "PlayLevel");
-    EXPECT_EQ(timeScaleAfter, 1.f);
+    EXPECT_EQ(scaleAfter, 1.f);
     EXPECT_EQ(game().goldEarned, 0);
     EXPECT_EQ(state(), GameController::GState::LOADING);
 }
@@ -47,7 +47,7 @@ TEST_F(NavigationTest, NextLevelHidesTheFinishedPanelAndLoadsTheNextScene) {
     EXPECT_EQ(Leave([](GameController& g) {
                   g.gameFinishedPanel->SetActive(true);
                   g.NextLevel();
-                  EXPECT_FALSE(g.gameFinishedPanel->activeSelf());
+                  EXPECT_FALSE(g.gameFinishedPanel->isActive());
               }),
               "NextPlayLevel");
 }

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "core/Animator.h"
-#include "core/Application.h"
+#include "core/animation/Animator.h"
+#include "core/platform/Application.h"
 #include "core/Engine.h"
-#include "core/PlayerPrefs.h"
-#include "core/Scene.h"
-#include "core/Time.h"
-#include "core/UI.h"
+#include "core/platform/Preferences.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 #include "data/DataManager.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
@@ -40,22 +40,22 @@ protected:
         dataDir_ = MakeTempDir("archery-play");
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
-        Application::SetPersistentDataPath(dataDir_.string());
-        PlayerPrefs::Reload();
+        Application::SetDataFolder(dataDir_.string());
+        Preferences::Reload();
         DataManager::ResetForTests();
-        Time::SetTimeScale(1.f);
+        GameTime::SetScale(1.f);
         BowController::curretArrow = nullptr;
     }
 
     void TearDown() override {
-        Time::SetTimeScale(1.f);
+        GameTime::SetScale(1.f);
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
 
     /// Loads a level scene with these parameters (runs no frame).
     void Load(const LevelParams& p) {
-        SceneManager::Register("PlayLevel", [p] { Build(p); });
+        Scenes::Register("PlayLevel", [p] { Build(p); });
         ASSERT_TRUE(engine.LoadFirstScene("PlayLevel"));
     }
 
@@ -72,25 +72,25 @@ protected:
     GameController& game() { return *GameController::instance; }
     LevelController& level() { return *LevelController::instance; }
     GameController::GState state() { return game().state(); }
-    Animator& warning() { return *game().timePanel->GetComponent<Animator>(); }
+    Animator& warning() { return *game().timePanel->Find<Animator>(); }
 
     Engine engine;
 
 private:
     static Text* MakeText(const std::string& name, const std::string& text = "") {
-        auto* t = GameObject::Create(name)->AddComponent<Text>();
+        auto* t = SceneObject::Create(name)->Add<Text>();
         t->text = text;
         return t;
     }
 
-    static GameObject* Hidden(const std::string& name) {
-        GameObject* go = GameObject::Create(name);
+    static SceneObject* Hidden(const std::string& name) {
+        SceneObject* go = SceneObject::Create(name);
         go->SetActive(false);
         return go;
     }
 
     static void Build(const LevelParams& p) {
-        auto* lc = GameObject::Create("LevelController")->AddComponent<LevelController>();
+        auto* lc = SceneObject::Create("LevelController")->Add<LevelController>();
         lc->currentLevelName = "PlayLevel";
         lc->currentLevelUnlocked = p.number;
         lc->nextLevelUnlocked = p.next;
@@ -98,7 +98,7 @@ private:
         lc->minCenter = p.minCenter;
         lc->timeLimit = p.timeLimit;
 
-        auto* gc = GameObject::Create("GameController")->AddComponent<GameController>();
+        auto* gc = SceneObject::Create("GameController")->Add<GameController>();
         gc->goldText = MakeText("Gold");
         gc->centerText = MakeText("Center");
         gc->timeText = MakeText("Time");
@@ -108,20 +108,20 @@ private:
         gc->timeLimitText = MakeText("TimeGoal", "In VALUE s");
         gc->arrowLimitText = MakeText("ArrowGoal", "No number here");
         gc->countDownText = MakeText("CountDown");
-        gc->startPanel = GameObject::Create("StartPanel");
+        gc->startPanel = SceneObject::Create("StartPanel");
         gc->gameFinishedPanel = Hidden("FinishedPanel");
         gc->watchVideoPanel = Hidden("WatchVideoPanel");
         gc->gameOverPanel = Hidden("GameOverPanel");
-        gc->pauseButton = GameObject::Create("PauseButton");
-        GameObject* timePanel = GameObject::Create("TimePanel");
-        auto* animator = timePanel->AddComponent<Animator>();
-        auto controller = std::make_shared<AnimatorController>();
+        gc->pauseButton = SceneObject::Create("PauseButton");
+        SceneObject* timePanel = SceneObject::Create("TimePanel");
+        auto* animator = timePanel->Add<Animator>();
+        auto controller = std::make_shared<AnimatorGraph>();
         controller->states.push_back({"Pulse", nullptr, {}});
         animator->controller = controller;
         animator->SetEnabled(false);
         gc->timePanel = timePanel;
 
-        auto* gm = GameObject::Create("GameMaster")->AddComponent<GameMaster>();
+        auto* gm = SceneObject::Create("GameMaster")->Add<GameMaster>();
         BowData bow;
         bow.bowID = 1;
         bow.bowPower.arrowBonus = 5;

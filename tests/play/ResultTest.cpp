@@ -16,8 +16,8 @@ TEST_F(PlayTest, GoalAndTimeOutOnTheSameStepIsGameOver) {
     game().timeLeft = 0;
     Frames(1);
     EXPECT_EQ(state(), GState::OVER);
-    EXPECT_TRUE(game().gameOverPanel->activeSelf());
-    EXPECT_FALSE(game().gameFinishedPanel->activeSelf());
+    EXPECT_TRUE(game().gameOverPanel->isActive());
+    EXPECT_FALSE(game().gameFinishedPanel->isActive());
 }
 
 TEST_F(PlayTest, GoalReachedWinsOnTheNextPhysicsStep) {
@@ -26,13 +26,13 @@ TEST_F(PlayTest, GoalReachedWinsOnTheNextPhysicsStep) {
     game().centerShoot = 2;
     Frames(1);
     EXPECT_EQ(state(), GState::FINISHED);
-    EXPECT_TRUE(game().gameFinishedPanel->activeSelf());
+    EXPECT_TRUE(game().gameFinishedPanel->isActive());
 }
 
 TEST_F(PlayTest, LastArrowEndsTheGameOnlyOnceItIsGone) {
     Load({.timeLimit = 30, .arrows = 1, .minCenter = 2});
     RunUntilPlaying();
-    GameObject* arrow = GameObject::Create("Arrow");
+    SceneObject* arrow = SceneObject::Create("Arrow");
     BowController::curretArrow = arrow;
     GameController::RemoveArrows();
     EXPECT_TRUE(GameController::NoArrowLeft());
@@ -138,20 +138,20 @@ TEST_F(PlayTest, LostGameStoresNoGold) {
 
 TEST_F(PlayTest, GameOversAlternateBetweenTheOfferAndTheGameOverPanel) {
     Load({.timeLimit = 30});
-    GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    SceneObject::Create("AdsManager")->Add<AdsManager>();
     RunUntilPlaying();
     ASSERT_TRUE(AdsManager::instance);
     AdsManager::instance->canViewVideoInGame = true;
 
     game().GameOver(nullptr, false);
     EXPECT_EQ(state(), GState::PAUSED);
-    EXPECT_TRUE(game().watchVideoPanel->activeSelf());
-    EXPECT_FALSE(game().gameOverPanel->activeSelf());
+    EXPECT_TRUE(game().watchVideoPanel->isActive());
+    EXPECT_FALSE(game().gameOverPanel->isActive());
     EXPECT_FALSE(AdsManager::instance->canViewVideoInGame);
-    EXPECT_EQ(Time::timeScale(), 1.f);  // the scene runs on behind the offer
+    EXPECT_EQ(GameTime::scale(), 1.f);  // the scene runs on behind the offer
 
     game().GameOver(nullptr, true);
     EXPECT_EQ(state(), GState::OVER);
-    EXPECT_TRUE(game().gameOverPanel->activeSelf());
+    EXPECT_TRUE(game().gameOverPanel->isActive());
     EXPECT_TRUE(AdsManager::instance->canViewVideoInGame);
 }

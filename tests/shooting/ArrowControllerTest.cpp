@@ -5,11 +5,11 @@
 
 #include "content/ArenaTemplates.h"
 #include "core/Engine.h"
-#include "core/GameTags.h"
-#include "core/Physics2D.h"
-#include "core/Render.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "core/objects/GameTags.h"
+#include "core/physics/Physics.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
 #include "shooting/ArrowController.h"
 
 namespace {
@@ -20,25 +20,25 @@ constexpr float kDt = 1.f / 64.f;
 class ArrowTest : public ::testing::Test {
 protected:
     Engine engine;
-    Ref<GameObject> obstacle;
+    Ref<SceneObject> obstacle;
 
     void SetUp() override {
-        Time::SetTimeScale(1.f);
+        GameTime::SetScale(1.f);
         RegisterArenaTemplates();
-        SceneManager::Register("Empty", [] {});
+        Scenes::Register("Empty", [] {});
         ASSERT_TRUE(engine.LoadFirstScene("Empty"));
     }
 
     Ref<ArrowController> MakeArrow(Vector3 at) {
-        GameObject* arrow = Instantiate(*Templates::Get("Arrow1"), at, Quaternion::identity());
-        return Ref<ArrowController>(arrow->GetComponent<ArrowController>());
+        SceneObject* arrow = Copy(*Templates::Get("Arrow1"), at, Quaternion::identity());
+        return Ref<ArrowController>(arrow->Find<ArrowController>());
     }
 
     void MakeObstacle(const std::string& tag) {
-        GameObject* box = GameObject::Create("Obstacle");
+        SceneObject* box = SceneObject::Create("Obstacle");
         box->tag = tag;
         box->transform()->SetPosition({3.f, 0.f, 0.f});
-        auto* collider = box->AddComponent<BoxCollider2D>();
+        auto* collider = box->Add<BoxCollider>();
         collider->size = {0.4f, 3.f};
         collider->isTrigger = true;
         obstacle = box;
@@ -93,7 +93,7 @@ TEST_F(ArrowTest, ContactsFollowTheTagTable) {
                 EXPECT_GT(arrow->mRigidbody2D->velocity().x, 15.f);
                 break;
         }
-        if (arrow) Destroy(arrow->gameObject());
+        if (arrow) Destroy(arrow->sceneObject());
         Destroy(obstacle.get());
         Frames(1);
     }
@@ -123,7 +123,7 @@ TEST_F(ArrowTest, FlyingArrowPointsAlongItsPathAndGhostLookIsAppliedOnce) {
     const Vector2 v = arrow->mRigidbody2D->velocity();
     EXPECT_LT(v.y, 0.f);  // past the top of its arc
     EXPECT_NEAR(arrow->mRigidbody2D->rotation(), std::atan2(v.y, v.x) * 57.29578f, 2.f);
-    EXPECT_FLOAT_EQ(arrow->GetComponent<SpriteRenderer>()->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(arrow->Find<SpriteRenderer>()->color.a, 0.5f);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(BudgetTest, ASpentBudgetPlacesNothingUntilArrowsAreAdded) {
     LoadLevel(1);
     EXPECT_EQ(GameController::instance->arrowsRemaining(), 0);  // the arrow on the bow counts as used
     Shoot({-3.f, 0.f}, {-8.f, 0.f}, 2);
-    Ref<GameObject> flying = BowController::curretArrow;
+    Ref<SceneObject> flying = BowController::curretArrow;
     ASSERT_TRUE(flying);
     EXPECT_TRUE(bow().noArrowLeft);
     EXPECT_EQ(flying->transform()->parent(), nullptr);

@@ -6,25 +6,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Application.h"
-#include "core/InputActions.h"
+#include "core/platform/Application.h"
+#include "core/input/Input.h"
 #include "shooting/GameInput.h"
 
 namespace {
 
 class GameInputTest : public ::testing::Test {
 protected:
-    void TearDown() override { Application::SetPlatform(RuntimePlatform::Other); }
+    void TearDown() override { Application::SetPlatform(Platform::Other); }
     static void Send(PointerEvent::Type type, PointerDevice device, Vector2 at) {
-        InputSystem::Deliver({type, device, at});
+        Input::Deliver({type, device, at});
     }
 };
 
 TEST_F(GameInputTest, EachPlatformHearsOnlyItsOwnPointer) {
-    struct Case { RuntimePlatform platform; PointerDevice heard; PointerDevice ignored; };
-    for (const Case c : {Case{RuntimePlatform::Android, PointerDevice::Touch, PointerDevice::Mouse},
-                         Case{RuntimePlatform::IPhonePlayer, PointerDevice::Touch, PointerDevice::Mouse},
-                         Case{RuntimePlatform::Other, PointerDevice::Mouse, PointerDevice::Touch}}) {
+    struct Case { Platform platform; PointerDevice heard; PointerDevice ignored; };
+    for (const Case c : {Case{Platform::Android, PointerDevice::Touch, PointerDevice::Mouse},
+                         Case{Platform::IOS, PointerDevice::Touch, PointerDevice::Mouse},
+                         Case{Platform::Other, PointerDevice::Mouse, PointerDevice::Touch}}) {
         Application::SetPlatform(c.platform);
         GameInput input;
         std::vector<std::string> calls;
@@ -105,21 +105,21 @@ TEST(MouseInputDescription, HoldsBothMapsWithFreshIdsAndTheButtonBoundTwice) {
 TEST(MouseInputCallbacks, SetCallbacksMovesTheHandlersToTheNewListener) {
     struct Listener : MouseInput::IMouseActions {
         int downs = 0;
-        void OnDown(CallbackContext&) override { ++downs; }
-        void OnUp(CallbackContext&) override {}
-        void OnPosition(CallbackContext&) override {}
+        void OnDown(ActionContext&) override { ++downs; }
+        void OnUp(ActionContext&) override {}
+        void OnPosition(ActionContext&) override {}
     };
     MouseInput input;
     Listener first, second;
     input.Mouse().SetCallbacks(&first);
     input.Mouse().SetCallbacks(&second);
     input.Enable();
-    InputSystem::Deliver({PointerEvent::Type::Down, PointerDevice::Mouse, {5.f, 5.f}});
-    InputSystem::Deliver({PointerEvent::Type::Up, PointerDevice::Mouse, {5.f, 5.f}});
+    Input::Deliver({PointerEvent::Type::Down, PointerDevice::Mouse, {5.f, 5.f}});
+    Input::Deliver({PointerEvent::Type::Up, PointerDevice::Mouse, {5.f, 5.f}});
     EXPECT_EQ(first.downs, 0);
     EXPECT_EQ(second.downs, 3);  // started and performed on down, canceled on up
     input.Mouse().SetCallbacks(nullptr);
-    InputSystem::Deliver({PointerEvent::Type::Down, PointerDevice::Mouse, {5.f, 5.f}});
+    Input::Deliver({PointerEvent::Type::Down, PointerDevice::Mouse, {5.f, 5.f}});
     EXPECT_EQ(second.downs, 3);
 }
 

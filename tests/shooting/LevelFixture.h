@@ -14,11 +14,11 @@
 #include "arena/BShController.h"
 #include "arena/TargetController.h"
 #include "content/ArenaTemplates.h"
-#include "core/Application.h"
+#include "core/platform/Application.h"
 #include "core/Engine.h"
-#include "core/Render.h"
-#include "core/Scene.h"
-#include "core/Time.h"
+#include "core/render/Render.h"
+#include "core/objects/Scene.h"
+#include "core/time/GameTime.h"
 #include "data/BowData.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
@@ -38,9 +38,9 @@ protected:
         dataDir_ = MakeTempDir("archery-shooting");
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
-        Application::SetPersistentDataPath(dataDir_.string());
-        Application::SetPlatform(RuntimePlatform::Other);
-        Time::SetTimeScale(1.f);
+        Application::SetDataFolder(dataDir_.string());
+        Application::SetPlatform(Platform::Other);
+        GameTime::SetScale(1.f);
         TargetController::inSlowMotion = TargetController::inFreeze = TargetController::inShield = false;
         BShController::inSlowMotion = BShController::inFreeze = false;
         AnimalController::inShield = false;
@@ -54,21 +54,21 @@ protected:
 
     /// Loads the scene and runs past the start countdown into play.
     void LoadLevel(int arrows, Vector2 bowAt = {-6.8f, -1.f}) {
-        SceneManager::Register("TestLevel", [this, arrows, bowAt] {
-            GameObject* camera = GameObject::Create("Main Camera");
+        Scenes::Register("TestLevel", [this, arrows, bowAt] {
+            SceneObject* camera = SceneObject::Create("Main Camera");
             camera->tag = "MainCamera";
             camera->transform()->SetPosition({0.f, 0.f, -10.f});
-            camera->AddComponent<Camera>()->orthographicSize = 5.f;
+            camera->Add<Camera>()->orthographicSize = 5.f;
 
-            auto* level = GameObject::Create("LevelController")->AddComponent<LevelController>();
+            auto* level = SceneObject::Create("LevelController")->Add<LevelController>();
             level->arrowsStart = arrows;
             level->minCenter = 99;  // the tests end games themselves
             level->timeLimit = 999;
-            GameObject::Create("GameController")->AddComponent<GameController>();
+            SceneObject::Create("GameController")->Add<GameController>();
 
-            GameObject* bowPosition = GameObject::Create("BowPosition");
+            SceneObject* bowPosition = SceneObject::Create("BowPosition");
             bowPosition->transform()->SetPosition({bowAt.x, bowAt.y, 0.f});
-            auto* master = GameObject::Create("GameMaster")->AddComponent<GameMaster>();
+            auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
             master->bowPosition = bowPosition;
             for (int id = 1; id <= 3; ++id) {
                 BowData bow;

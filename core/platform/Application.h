@@ -1,0 +1,24 @@
+#pragma once
+// The application: platform, internet reachability, pause and resume, quit.
+
+#include <string>
+
+enum class Platform { Android, IOS, Other };
+
+class Application {
+public:
+    /// The running platform; `--platform android|ios|other` overrides it.
+    static Platform platform();
+    static void SetPlatform(Platform p);
+    /// A real check of the machine's network unless `--internet on|off` set it.
+    static bool internetReachable();
+    /// Forces reachability (nullopt-like: `reset` goes back to the real check).
+    static void SetInternetOverride(bool reachable);
+    static void ClearInternetOverride();
+    /// Asks the main loop to end after this frame.
+    static void Quit();
+    static bool quitRequested();
+    /// The user's persistent application folder, or the `--data-dir` folder.
+    static const std::string& dataFolder();
+    static void SetDataFolder(const std::string& path);
+};

@@ -1,0 +1,256 @@
+#include "core/ui/Ui.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/EngineInternal.h"
+
+namespace {
+
+// Maps a node's own units to canvas units (y up, origin at the canvas's lower
+// left): canvas = origin + scale * local. `rect` is the node's rectangle in
+// its own units.
+struct Placement {
+    Vector2 origin{0.f, 0.f};
+    Vector2 scale{1.f, 1.f};
+    Rect rect;  // x, y: lower left corner
+};
+
+Canvas* enclosingRootCanvas(const SceneObject* go) {
+    Canvas* found = nullptr;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (Canvas* c = t->sceneObject()->Find<Canvas>()) found = c;
+    return found;
+}
+
+Placement canvasPlacement(const Canvas* canvas) {
+    Placement p;
+    const Vector2 size = canvas ? canvas->size()
+                                : Vector2{float(Screen::width()), float(Screen::height())};
+    p.rect = {0.f, 0.f, size.x, size.y};
+    return p;
+}
+
+Placement placementOf(const SceneObject* go) {
+    const Transform* parent = go->transform()->parent();
+    const bool isRootCanvas = go->Find<Canvas>() && enclosingRootCanvas(go) == go->Find<Canvas>();
+    if (isRootCanvas || !parent) return canvasPlacement(enclosingRootCanvas(go));
+    const Placement up = placementOf(parent->sceneObject());
+    const UiRect* rt = go->Find<UiRect>();
+    if (!rt) return up;  // a plain object passes its parent's rectangle on
+
+    const Rect& P = up.rect;
+    const Vector2 aMin{P.x + rt->anchorMin.x * P.width, P.y + rt->anchorMin.y * P.height};
+    const Vector2 aMax{P.x + rt->anchorMax.x * P.width, P.y + rt->anchorMax.y * P.height};
+    const Vector2 size = (aMax - aMin) + rt->sizeDelta;
+    const Vector3 local = go->transform()->localPosition();
+    const Vector2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x + local.x,
+                           aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y + local.y};
+    const Vector3 s = go->transform()->localScale();
+
+    Placement p;
+    p.origin = {up.origin.x + up.scale.x * pivotPos.x, up.origin.y + up.scale.y * pivotPos.y};
+    p.scale = {up.scale.x * s.x, up.scale.y * s.y};
+    p.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    return p;
+}
+
+// --- the press the UI holds ----------------------------------------------
+
+struct PointerState {
+    bool taken = false;  // a press was taken; its moves and release are too
+    Ref<UiControl> target;
+};
+PointerState& pointerState() {
+    static PointerState state;
+    return state;
+}
+
+template <class F>
+void forEachActive(SceneObject* go, F&& f) {
+    if (!go->isActive()) return;
+    f(go);
+    for (Transform* child : go->transform()->children()) forEachActive(child->sceneObject(), f);
+}
+
+bool isRaycastTarget(const SceneObject* go) {
+    for (const auto& c : go->components()) {
+        // Texts never hide what lies below them; a label of a button is
+        // reached through the button's own rectangle.
+        if (auto* g = dynamic_cast<Image*>(c.get()); g && g->enabled() && g->takesPresses) return true;
+        if (auto* s = dynamic_cast<UiControl*>(c.get()); s && s->enabled()) return true;
+    }
+    return false;
+}
+
+// The interactable element under a point, when the top-most element there
+// belongs to one: a panel drawn over a button hides it from presses.
+UiControl* selectableAt(Vector2 p) {
+    SceneObject* top = nullptr;
+    for (Canvas* canvas : UiSystem::rootCanvases()) {
+        forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
+            if (!go->Find<UiRect>() || !isRaycastTarget(go)) return;
+            const Rect r = go->Find<UiRect>()->screenRect();
+            if (r.Contains(p)) top = go;
+        });
+    }
+    if (!top) return nullptr;
+    for (const Transform* t = top->transform(); t; t = t->parent()) {
+        for (UiControl* s : t->sceneObject()->FindAll<UiControl>())
+            if (s->enabled()) return s->interactable ? s : nullptr;
+    }
+    return nullptr;
+}
+
+void dragSlider(Slider* slider, Vector2 p) {
+    const Rect r = slider->Find<UiRect>()->screenRect();
+    const float t = r.width > 0.f ? math::Clamp01((p.x - r.x) / r.width) : 0.f;
+    slider->SetValue(math::Lerp(slider->minValue, slider->maxValue, t));
+}
+
+bool stillHit(UiControl* s, Vector2 p) {
+    if (!s || !s->isRunning() || !s->interactable) return false;
+    return s->Find<UiRect>()->screenRect().Contains(p);
+}
+
+}  // namespace
+
+// --- UiRect -------------------------------------------------------
+
+void UiRect::Place(Vector2 anchor, Vector2 pivotAt, Vector2 position, Vector2 size) {
+    anchorMin = anchor;
+    anchorMax = anchor;
+    pivot = pivotAt;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+void UiRect::Stretch(float margin) {
+    anchorMin = {0.f, 0.f};
+    anchorMax = {1.f, 1.f};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {0.f, 0.f};
+    sizeDelta = {-2.f * margin, -2.f * margin};
+}
+
+Rect UiRect::screenRect() const {
+    const Placement p = placementOf(sceneObject());
+    const Canvas* canvas = enclosingRootCanvas(sceneObject());
+    const float k = canvas ? canvas->scaleFactor() : 1.f;
+    const float H = float(Screen::height());
+    const float x0 = (p.origin.x + p.scale.x * p.rect.x) * k;
+    const float x1 = (p.origin.x + p.scale.x * (p.rect.x + p.rect.width)) * k;
+    const float y0 = H - (p.origin.y + p.scale.y * p.rect.y) * k;
+    const float y1 = H - (p.origin.y + p.scale.y * (p.rect.y + p.rect.height)) * k;
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+// --- Canvas --------------------------------------------------------------
+
+float Canvas::scaleFactor() const {
+    const float rx = referenceResolution.x > 0.f ? float(Screen::width()) / referenceResolution.x : 1.f;
+    const float ry = referenceResolution.y > 0.f ? float(Screen::height()) / referenceResolution.y : 1.f;
+    return std::max(1e-6f, std::min(rx, ry));
+}
+
+Vector2 Canvas::size() const {
+    const float k = scaleFactor();
+    return {float(Screen::width()) / k, float(Screen::height()) / k};
+}
+
+// --- controls ---------------------------------------------------------
+
+Color UiControl::stateColor() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void Toggle::SetIsOn(bool value) {
+    const bool changed = value != isOn;
+    isOn = value;
+    if (SceneObject* g = graphic.get(); g && g->isActive() != isOn) g->SetActive(isOn);
+    if (changed) onValueChanged.Invoke(isOn);
+}
+
+void Toggle::OnLateTick() {
+    if (SceneObject* g = graphic.get(); g && g->isActive() != isOn) g->SetActive(isOn);
+}
+
+void Slider::SetValue(float v) {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    const float clamped = math::Clamp(v, lo, hi);
+    const bool changed = clamped != value;
+    value = clamped;
+    UpdateVisuals();
+    if (changed) onValueChanged.Invoke(value);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0.f;
+    return math::Clamp01((value - minValue) / (maxValue - minValue));
+}
+
+void Slider::OnEnabled() { UpdateVisuals(); }
+void Slider::OnLateTick() { UpdateVisuals(); }
+
+void Slider::UpdateVisuals() {
+    const float t = normalizedValue();
+    if (UiRect* fill = fillRect.get()) fill->anchorMax.x = t;
+    if (UiRect* handle = handleRect.get()) {
+        handle->anchorMin.x = t;
+        handle->anchorMax.x = t;
+    }
+}
+
+// --- UiSystem ------------------------------------------------------------
+
+std::vector<Canvas*> UiSystem::rootCanvases() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    for (Scene* scene : Engine::current().liveScenes()) {
+        for (const auto& go : EngineAccess::objects(scene)) {
+            Canvas* c = go->Find<Canvas>();
+            if (!c || !c->isRunning()) continue;
+            if (enclosingRootCanvas(go.get()) == c) out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UiSystem::Reset() {
+    PointerState& st = pointerState();
+    if (UiControl* s = st.target.get()) s->pressed_ = false;
+    st = {};
+}
+
+bool UiSystem::TakesPointer(const PointerEvent& e) {
+    PointerState& st = pointerState();
+    using T = PointerEvent::Type;
+    if (e.type == T::Down) {
+        Reset();  // a press without a release before it (a lost window focus)
+        UiControl* s = selectableAt(e.position);
+        if (!s) return false;
+        st.taken = true;
+        st.target = s;
+        s->pressed_ = true;
+        if (auto* slider = dynamic_cast<Slider*>(s)) dragSlider(slider, e.position);
+        return true;
+    }
+    if (!st.taken) return false;
+    UiControl* s = st.target.get();
+    if (e.type == T::Move) {
+        if (auto* slider = dynamic_cast<Slider*>(s); slider && slider->isRunning() && slider->interactable)
+            dragSlider(slider, e.position);
+        return true;
+    }
+    // Up: the end of the press the UI took. Clear the state before the click
+    // actions run: they may load a scene or destroy the element.
+    const bool click = stillHit(s, e.position);
+    Reset();
+    if (!click) return true;
+    if (auto* button = dynamic_cast<Button*>(s)) button->onClick.Invoke();
+    else if (auto* toggle = dynamic_cast<Toggle*>(s)) toggle->SetIsOn(!toggle->isOn);
+    return true;
+}

@@ -1,0 +1,160 @@
+// Audio sources on the silent device (real time advanced by hand) and on
+// SDL2_mixer with the dummy driver.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/platform/Assets.h"
+#include "core/audio/Audio.h"
+#include "core/Engine.h"
+#include "core/objects/Scene.h"
+#include "tests/TempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A mono 16-bit WAV of `seconds` of silence at 8000 Hz.
+void WriteWav(const fs::path& path, float seconds) {
+    const uint32_t rate = 8000, samples = uint32_t(seconds * float(rate)), bytes = samples * 2;
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF"); u32(36 + bytes); tag("WAVE");
+    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    tag("data"); u32(bytes);
+    b.resize(b.size() + bytes, 0);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioSystem::SetDevice(nullptr);
+        AudioLog::Clear();
+        Scenes::Register("AudioScene", [] {
+            SceneObject::Create("Speaker")->Add<AudioSource>();
+        });
+        ASSERT_TRUE(engine.LoadFirstScene("AudioScene"));
+        source = engine.activeScene()->Find("Speaker")->Find<AudioSource>();
+    }
+    void TearDown() override { AudioSystem::Close(); }
+
+    std::shared_ptr<const AudioClip> Made(const char* name, float length) {
+        return std::make_shared<const AudioClip>(name, length, nullptr);
+    }
+    void Seconds(float s) {
+        for (float t = 0.f; t < s; t += 1.f / 64.f) AudioSystem::Frame(1.f / 64.f);
+    }
+
+    Engine engine;
+    AudioSource* source = nullptr;
+};
+}  // namespace
+
+TEST_F(AudioTest, AClipPlaysForItsLengthOfRealTime) {
+    source->clip = Made("music", 1.f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Seconds(0.984375f);
+    EXPECT_TRUE(source->isPlaying());
+    Seconds(1.f / 64.f);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->loop = true;
+    source->Play();
+    Seconds(10.f);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, StoppingASourceEndsItsClipAndEveryOneShot) {
+    source->clip = Made("music", 30.f);
+    source->volume = 0.8f;
+    source->Play();
+    source->PlayOneShot(Made("release", 1.f), 0.5f);
+    source->PlayOneShot(Made("impact", 1.f));
+    ASSERT_EQ(AudioLog::played().size(), 3u);
+    EXPECT_FLOAT_EQ(AudioLog::played()[1].volume, 0.4f);
+    EXPECT_TRUE(AudioLog::played()[1].oneShot);
+    EXPECT_EQ(AudioLog::played()[2].clip, "impact");
+
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+
+    // A one-shot alone keeps the source playing until it ends, or until a stop.
+    source->PlayOneShot(Made("impact", 1.f));
+    EXPECT_TRUE(source->isPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, PlayRestartsTheClipOverItsOneShots) {
+    source->clip = Made("music", 2.f);
+    source->Play();
+    source->PlayOneShot(Made("timesup", 5.f));
+    Seconds(1.5f);
+    source->Play();  // from the start again: two more seconds
+    Seconds(1.75f);
+    EXPECT_TRUE(source->isPlaying());
+    source->PlayOneShot(nullptr);
+    EXPECT_EQ(AudioLog::played().size(), 3u);
+}
+
+TEST_F(AudioTest, ADisabledSourceIsSilentAndDisablingStopsIt) {
+    source->clip = Made("music", 30.f);
+    source->Play();
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    source->PlayOneShot(Made("impact", 1.f));
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(AudioLog::played().size(), 1u);
+}
+
+TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
+    const fs::path root = MakeTempDir("archery-audio-test");
+    fs::create_directories(root / "sounds");
+    WriteWav(root / "sounds" / "beep.wav", 0.75f);
+    std::ofstream(root / "sounds" / "junk.wav") << "not a sound";
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(root.string());
+
+    auto beep = AudioClip::Load("beep.wav");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(beep->name(), "beep.wav");
+    EXPECT_NEAR(beep->length(), 0.75f, 1e-4f);
+    EXPECT_EQ(AudioClip::Load("missing.wav"), nullptr);
+    EXPECT_EQ(AudioClip::Load("junk.wav"), nullptr);
+
+    // The mixer with the dummy driver really plays and stops it.
+    if (AudioSystem::OpenMixer()) {
+        source->clip = beep;
+        source->loop = true;
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        source->Stop();
+        EXPECT_FALSE(source->isPlaying());
+        AudioSystem::Close();
+    }
+    Assets::SetRoot(oldRoot);
+    fs::remove_all(root);
+}
+
+TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsSilently) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(AudioSystem::OpenMixer());
+    EXPECT_FALSE(AudioSystem::mixerOpen());
+    if (old) setenv("SDL_AUDIODRIVER", kept.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+
+    source->clip = Made("music", 1.f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(AudioLog::played().size(), 1u);
+}

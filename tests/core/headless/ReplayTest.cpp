@@ -1,0 +1,95 @@
+// Replay files: parsing, playing back by run time, and recording.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/platform/Application.h"
+#include "core/headless/Replay.h"
+#include "tests/TempDir.h"
+
+TEST(Replay, ParsesEventsAndSkipsBlankLines) {
+    std::vector<ReplayEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse("{\"t\": 0.5, \"type\": \"down\", \"x\": 400, \"y\": 600}\r\n"
+                                  "\n"
+                                  "{\"t\": 0.5, \"type\": \"move\", \"x\": 410.5, \"y\": 590, \"note\": 1}\n"
+                                  "{\"t\": 1.25, \"type\": \"up\", \"x\": -3, \"y\": 2000}",
+                                  &events, &error))
+        << error;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].type, PointerEvent::Type::Move);
+    EXPECT_EQ(events[1].position, Vector2(410.5f, 590.f));
+    EXPECT_FLOAT_EQ(events[2].t, 1.25f);
+    EXPECT_EQ(events[2].type, PointerEvent::Type::Up);
+}
+
+TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
+    const std::string good = "{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n";
+    struct Case {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {"{\"t\": 1, \"type\": \"down\", \"x\": 1", "line 2: not a JSON object"},
+        {"[1, 2]", "line 2: not a JSON object"},
+        {"{\"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: missing \"t\""},
+        {"{\"t\": \"1\", \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must be a number"},
+        {"{\"t\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must not be negative"},
+        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\" or \"up\""},
+        {"{\"t\": 2, \"type\": \"up\", \"x\": 1}", "line 2: missing \"y\""},
+        {"{\"t\": 2, \"type\": \"up\", \"x\": 1e300, \"y\": 2}", "line 2: \"x\" is out of range"},
+        {"{\"t\": 0.5, \"type\": \"up\", \"x\": 1, \"y\": 2}", "line 2: \"t\" 0.5 is earlier than 1 on the line before"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ReplayEvent> events;
+        std::string error;
+        EXPECT_FALSE(ReplayFile::Parse(good + c.line + "\n", &events, &error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
+    std::string error;
+    EXPECT_FALSE(ReplayFile::Load("/nonexistent/replay.jsonl", nullptr, &error));
+    EXPECT_NE(error.find("/nonexistent/replay.jsonl"), std::string::npos);
+}
+
+TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
+    ReplayPlayer player({{0.5f, PointerEvent::Type::Down, {1.f, 2.f}},
+                         {1.f, PointerEvent::Type::Move, {3.f, 4.f}},
+                         {1.f, PointerEvent::Type::Up, {5.f, 6.f}}});
+    Application::SetPlatform(Platform::Android);
+    EXPECT_TRUE(player.Due(0.4f).empty());
+    auto first = player.Due(0.49999f);  // frame times summed in float run a little short
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].device, PointerDevice::Touch);
+    Application::SetPlatform(Platform::Other);
+    auto rest = player.Due(3.f);
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[1].type, PointerEvent::Type::Up);
+    EXPECT_EQ(rest[1].device, PointerDevice::Mouse);
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(player.Due(4.f).empty());
+}
+
+TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
+    const std::string path = (MakeTempDir("archery-replay-test") / "replay.jsonl").string();
+    ReplayRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, &error)) << error;
+    ASSERT_TRUE(recorder.Record(0.1f, {PointerEvent::Type::Down, PointerDevice::Touch, {400.f, 600.f}}));
+    ASSERT_TRUE(recorder.Record(0.05f, {PointerEvent::Type::Up, PointerDevice::Touch, {401.25f, 599.f}}));
+
+    // Read while still open: nothing waits in a buffer.
+    std::vector<ReplayEvent> events;
+    ASSERT_TRUE(ReplayFile::Load(path, &events, &error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FLOAT_EQ(events[0].t, 0.1f);
+    EXPECT_FLOAT_EQ(events[1].t, 0.1f);  // a time going back is held, so the file stays in order
+    EXPECT_EQ(events[1].position, Vector2(401.25f, 599.f));
+    recorder.Close();
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(recorder.Open("/nonexistent/dir/replay.jsonl", &error));
+    EXPECT_FALSE(recorder.Record(1.f, {}));
+}

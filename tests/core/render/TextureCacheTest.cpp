@@ -1,0 +1,46 @@
+#include <set>
+
+#include "core/sdl/TextureCache.h"
+#include "tests/core/render/RenderFixture.h"
+
+namespace {
+
+TEST(TextureCache, KeepsOneRasterPerPictureAndSizeAndEvictsTheLeastRecent) {
+    HeadlessBackend backend(16, 16);
+    ASSERT_TRUE(backend.ok());
+    TextureCache cache(backend.renderer(), 2);
+    auto red = RenderTest::Box("#ff0000", 10, 10);
+    // Same key, other picture: must not be served the red texture.
+    auto blue = Sprite::FromSvg(red->key(), R"(<svg width="10" height="10"><rect width="10" height="10" fill="#00f"/></svg>)");
+
+    SDL_Texture* r10 = cache.Get(*red, 10, 10);
+    ASSERT_NE(r10, nullptr);
+    EXPECT_EQ(cache.Get(*red, 10, 10), r10);
+    EXPECT_EQ(cache.rasterCount(), 1u);
+    EXPECT_NE(cache.Get(*blue, 10, 10), r10);
+    EXPECT_EQ(cache.rasterCount(), 2u);
+    cache.Get(*red, 10, 10);  // red is now the most recent
+    cache.Get(*red, 20, 20);  // evicts blue
+    EXPECT_EQ(cache.size(), 2u);
+    cache.Get(*red, 10, 10);
+    EXPECT_EQ(cache.rasterCount(), 3u);
+    cache.Get(*blue, 10, 10);
+    EXPECT_EQ(cache.rasterCount(), 4u);
+    EXPECT_EQ(cache.Get(*red, 0, 10), nullptr);
+}
+
+TEST(TextureCache, RasterSizesAreExactWhenSmallAndCoarseWhenLarge) {
+    struct Case {
+        float drawn;
+        int raster;
+    };
+    const Case cases[] = {{0.f, 0}, {0.3f, 1}, {10.4f, 10}, {64.f, 64}, {100.4f, 100}, {101.f, 102},
+                          {1000.f, 1008}, {1920.f, 1920}, {99999.f, TextureCache::maxRasterSize}};
+    for (const Case& c : cases) EXPECT_EQ(TextureCache::RasterSize(c.drawn), c.raster) << c.drawn;
+    // A scale animation from 1 to 1.2 over 300 px needs only a few rasters.
+    std::set<int> sizes;
+    for (int i = 0; i <= 60; ++i) sizes.insert(TextureCache::RasterSize(300.f * (1.f + 0.2f * float(i) / 60.f)));
+    EXPECT_LE(sizes.size(), 10u);
+}
+
+}  // namespace
