@@ -40,6 +40,7 @@ std::string Usage() {
            "  --size WxH               screen size in pixels (headless default 1920x1080,\n"
            "                           window default 1280x720)\n"
            "  --screenshot FILE        headless: write the last frame as PNG\n"
+           "  --ui                     headless: list the visible UI elements in the summary\n"
            "  --replay FILE            headless: play pointer events from a JSON Lines file\n"
            "  --record FILE            window: record pointer events to a JSON Lines file\n"
            "  --data-dir DIR           keep saved data and preferences in DIR\n"
@@ -63,7 +64,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             return true;
         };
         std::string v;
-        if (flag == "--help" || flag == "-h") {
+        if (flag == "--ui") {
+            o.ui = true;
+        } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--headless") {
             o.headless = true;

@@ -11,6 +11,7 @@
 struct Options {
     bool help = false;
     bool headless = false;
+    bool ui = false;  // headless: list the visible UI elements in the summary
     std::optional<std::string> scene;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -22,6 +22,7 @@
 #include "core/render/Showcase.h"
 #include "core/objects/Scene.h"
 #include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
 #include "core/sdl/SdlWindowBackend.h"
@@ -29,6 +30,18 @@
 #include "play/Summary.h"
 
 namespace {
+
+// The UI as the last frame showed it, for replays written against a button's
+// place on any screen size.
+nlohmann::json UiSummary() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const UiElement& e : UiSystem::VisibleElements())
+        list.push_back({{"name", e.name},
+                        {"text", e.text},
+                        {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}},
+                        {"interactable", e.interactable}});
+    return list;
+}
 
 void ApplyServices(const Options& o) {
     if (o.dataDir) Application::SetDataFolder(*o.dataDir);
@@ -98,6 +111,7 @@ int RunHeadless(const Options& o) {
                               {"frames", engine.frames()},
                               {"time", GameTime::sinceStart()}};
     summary.update(LevelSummary());
+    if (o.ui) summary["ui"] = UiSummary();
     std::printf("%s\n", summary.dump().c_str());
     return 0;
 }

@@ -16,6 +16,12 @@ nlohmann::json LevelSummary() {
     out["centerShoot"] = game->centerShoot;
     out["minCenter"] = level->minCenter;
     out["storedGold"] = DataManager::GetInstance().GetGoldStorage();
+    const PowersData powers = DataManager::GetInstance().GetPowersData();
+    out["powers"] = {{"ghostArrow", powers.ghostArrowCount},
+                     {"slowMotion", powers.slowMotionCount},
+                     {"targetsShield", powers.targetsShieldCount},
+                     {"freezeAll", powers.freezeAllCount},
+                     {"centerShoot", powers.centerShootCount}};
     if (game->state() == GameController::GState::FINISHED) {
         out["starsNumber"] = level->starsNumber;
         out["goldBonus"] = level->goldBonus;

@@ -219,6 +219,39 @@ std::vector<Canvas*> UiSystem::rootCanvases() {
     return out;
 }
 
+namespace {
+bool HasVisibleGraphic(const SceneObject* go) {
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->isRunning() && g->color.a > 0.f) {
+            auto* t = dynamic_cast<Text*>(g);
+            if (!t || !t->text.empty()) return true;
+        }
+    return false;
+}
+
+std::string LabelOf(SceneObject* go, bool searchChildren) {
+    if (auto* t = go->Find<Text>(); t && t->isRunning()) return t->text;
+    if (!searchChildren) return {};
+    if (auto* t = go->FindInChildren<Text>()) return t->text;
+    return {};
+}
+}  // namespace
+
+std::vector<UiElement> UiSystem::VisibleElements() {
+    std::vector<UiElement> out;
+    for (Canvas* canvas : rootCanvases()) {
+        forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
+            const UiRect* rect = go->Find<UiRect>();
+            if (!rect) return;
+            UiControl* control = go->Find<UiControl>();
+            const bool running = control && control->isRunning();
+            if (!running && !HasVisibleGraphic(go)) return;
+            out.push_back({go->name, LabelOf(go, running), rect->screenRect(), running && control->interactable});
+        });
+    }
+    return out;
+}
+
 void UiSystem::Reset() {
     PointerState& st = pointerState();
     if (UiControl* s = st.target.get()) s->pressed_ = false;

@@ -150,6 +150,14 @@ public:
     void UpdateVisuals();
 };
 
+/// A UI element as a test or a tool sees it on screen.
+struct UiElement {
+    std::string name;   // the scene object's name
+    std::string text;   // its text, or for a control the text of its first label
+    Rect rect;          // screen pixels, origin top left, y down
+    bool interactable = false;  // a running control that takes presses now
+};
+
 /// The engine's UI pass over pointer events (called by the frame loop).
 class UiSystem {
 public:
@@ -161,4 +169,7 @@ public:
     static std::vector<Canvas*> rootCanvases();
     /// Forgets a press in progress (a new run, a test).
     static void Reset();
+    /// Every element drawn now (active, with a visible graphic) and every
+    /// running control, in drawing order.
+    static std::vector<UiElement> VisibleElements();
 };

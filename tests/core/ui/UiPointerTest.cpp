@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 
 #include "core/input/Input.h"
 #include "tests/core/render/RenderFixture.h"
@@ -165,3 +166,27 @@ TEST_F(UiPointerTest, SliderFollowsTheDragAndClampsToItsRange) {
 }
 
 }  // namespace
+
+// What `--ui` lists: drawn elements with their screen rectangles and labels,
+// nothing of an inactive panel.
+TEST_F(UiPointerTest, VisibleElementsListWhatIsDrawnWithItsPlaceAndLabel) {
+    cover->SetActive(false);
+    Frames(1);
+    auto find = [](const std::string& name) -> std::optional<UiElement> {
+        for (const UiElement& e : UiSystem::VisibleElements())
+            if (e.name == name) return e;
+        return std::nullopt;
+    };
+    const auto play = find("Play");
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->text, "Play");
+    EXPECT_TRUE(play->interactable);
+    EXPECT_FLOAT_EQ(play->rect.x, 860.f);
+    EXPECT_FLOAT_EQ(play->rect.y, 490.f);
+    EXPECT_FLOAT_EQ(play->rect.width, 200.f);
+    ASSERT_TRUE(find("Off"));
+    EXPECT_FALSE(find("Off")->interactable);
+    EXPECT_FALSE(find("Cover"));
+    button->sceneObject()->SetActive(false);
+    EXPECT_FALSE(find("Play"));
+}
