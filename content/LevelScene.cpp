@@ -7,15 +7,14 @@
 #include "content/Arena.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
+#include "content/LevelPanels.h"
 #include "content/UiKit.h"
-#include "core/animation/Animator.h"
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
 #include "play/DebugWinner.h"
-#include "play/FinishStats.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
@@ -23,204 +22,6 @@
 using namespace UiKit;
 
 namespace {
-
-constexpr float kMargin = 28.f;
-constexpr float kPillHeight = 88.f;
-
-struct Hud {
-    Text* gold = nullptr;
-    Text* center = nullptr;
-    Text* time = nullptr;
-    Text* level = nullptr;
-    Text* arrows = nullptr;
-    SceneObject* timePanel = nullptr;
-    Button* pause = nullptr;
-    Button* settings = nullptr;
-};
-
-// A HUD counter: a dark pill with an icon on the left and a number.
-Text* Counter(Transform* canvas, const std::string& name, const std::string& icon, const Place& place) {
-    Image* pill = Panel(canvas, name, place, Palette::ink, place.size.y * 0.5f, Palette::cardEdge, 3.f);
-    pill->color = Color(1.f, 1.f, 1.f, 0.92f);
-    const float iconSize = place.size.y * 0.62f;
-    Icon(pill->transform(), "Icon", icon,
-         Place{{0.f, 0.5f}, {0.5f, 0.5f}, {place.size.y * 0.56f, 0.f}, {iconSize, iconSize}});
-    const float textLeft = place.size.y * 0.98f;
-    return Label(pill->transform(), "Value", "0", TypeScale::hud,
-                 Place{{0.f, 0.5f}, {0.f, 0.5f}, {textLeft, 0.f}, {place.size.x - textLeft - 20.f, place.size.y}},
-                 Palette::text, true, TextAlign::MiddleCenter);
-}
-
-// The time pill pulses in size and glows red while the last ten seconds run.
-std::shared_ptr<const AnimatorGraph> WarningPulse() {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Pulse";
-    clip->length = 0.5f;
-    clip->loop = true;
-    const Color calm = Palette::ink;
-    const Color alarm = Palette::danger;
-    auto curve = [&](AnimProperty p, float from, float to) {
-        clip->curves.push_back({"", p, {{0.f, from, Ease::InOut}, {0.25f, to, Ease::InOut}, {0.5f, from}}});
-    };
-    curve(AnimProperty::ScaleX, 1.f, 1.14f);
-    curve(AnimProperty::ScaleY, 1.f, 1.14f);
-    // Each pulse starts and ends at rest, so the pill is back to its calm look
-    // when the warning is switched off on a whole second.
-    curve(AnimProperty::ColorR, calm.r, alarm.r);
-    curve(AnimProperty::ColorG, calm.g, alarm.g);
-    curve(AnimProperty::ColorB, calm.b, alarm.b);
-    auto controller = std::make_shared<AnimatorGraph>();
-    controller->states.push_back({"Pulse", clip, {}});
-    return controller;
-}
-
-Hud BuildHud(Transform* canvas) {
-    Hud hud;
-    const Vector2 topLeft{0.f, 1.f}, topRight{1.f, 1.f};
-    hud.level = Label(
-        Panel(canvas, "LevelPill", Place{topLeft, topLeft, {kMargin, -kMargin}, {190.f, kPillHeight}}, Palette::ink,
-              kPillHeight * 0.5f, Palette::cardEdge, 3.f)
-            ->transform(),
-        "Value", "Lvl:1", TypeScale::hud, Centered({0.f, 0.f}, {170.f, kPillHeight}), Palette::text, true);
-    hud.gold = Counter(canvas, "GoldPill", "coin", Place{topLeft, topLeft, {kMargin + 210.f, -kMargin}, {230.f, kPillHeight}});
-
-    // Seconds left, in the middle: the number the player watches most.
-    Image* timePill = Panel(canvas, "TimePanel", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kMargin + 6.f}, {250.f, 100.f}},
-                            Color::white(), 50.f);
-    timePill->color = Palette::ink;
-    hud.timePanel = timePill->sceneObject();
-    Icon(timePill->transform(), "Icon", "icon_clock", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {56.f, 0.f}, {62.f, 62.f}});
-    hud.time = Label(timePill->transform(), "Value", "0", TypeScale::hud + 10,
-                     Place{{0.f, 0.5f}, {0.f, 0.5f}, {100.f, 0.f}, {130.f, 100.f}}, Palette::text, true);
-    auto* warning = hud.timePanel->Add<Animator>();
-    warning->controller = WarningPulse();
-    warning->SetEnabled(false);
-
-    const float button = 96.f;
-    hud.pause = IconButton(canvas, "PauseButton", "icon_pause", Palette::secondary,
-                           Place{topRight, topRight, {-kMargin, -kMargin + 4.f}, {button, button}});
-    // Hidden until play begins (the game controller shows it then): resuming
-    // from a pause taken during the countdown would start play under the start panel.
-    hud.pause->sceneObject()->SetActive(false);
-    hud.settings = IconButton(canvas, "SettingsButton", "icon_settings", Palette::neutral,
-                              Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
-    const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
-    hud.arrows = Counter(canvas, "ArrowsPill", "icon_quiver",
-                         Place{topRight, topRight, {-rightEdge, -kMargin}, {200.f, kPillHeight}});
-    hud.center = Counter(canvas, "CenterPill", "icon_target",
-                         Place{topRight, topRight, {-rightEdge - 220.f, -kMargin}, {200.f, kPillHeight}});
-    return hud;
-}
-
-// A goal line of the start panel: an icon and a sentence around "VALUE".
-Text* GoalLine(Transform* card, const std::string& name, const std::string& icon, const std::string& text, float y) {
-    Icon(card, name + "Icon", icon, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {-265.f, y}, {64.f, 64.f}}, Palette::gold);
-    return Label(card, name, text, TypeScale::body, Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-205.f, y}, {620.f, 70.f}},
-                 Palette::text, false, TextAlign::MiddleLeft);
-}
-
-void BuildStartPanel(Transform* canvas, GameController* game, int levelNumber) {
-    Modal start = MakeModal(canvas, "StartPanel", {960.f, 660.f}, "Level " + std::to_string(levelNumber),
-                            Palette::secondary);
-    game->centerToHitText = GoalLine(start.card, "CenterGoal", "icon_target", "Hit the bullseye VALUE times", 180.f);
-    game->timeLimitText = GoalLine(start.card, "TimeGoal", "icon_clock", "Within VALUE seconds", 95.f);
-    game->arrowLimitText = GoalLine(start.card, "ArrowGoal", "icon_quiver", "With VALUE arrows", 10.f);
-    Label(start.card, "Ready", "Get ready", TypeScale::caption, Centered({0.f, -70.f}, {400.f, 44.f}),
-          Palette::mutedText);
-    Image* ring = Panel(start.card, "CountDownRing", Centered({0.f, -195.f}, {176.f, 176.f}), Palette::gold, 88.f,
-                        Color::Hex(0xB07A10), 6.f);
-    Text* digit = Label(ring->transform(), "CountDown", "3", TypeScale::display - 70, Centered({0.f, 4.f}, {176.f, 176.f}),
-                        Palette::ink, true);
-    game->countDownText = digit;
-    start.root->SetActive(true);
-    game->startPanel = start.root;
-}
-
-void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButton) {
-    Modal pause = MakeModal(canvas, "PausePanel", {720.f, 580.f}, "Paused", Palette::secondary);
-    const Vector2 size{460.f, 108.f};
-    Button* resume = TextButton(pause.card, "ResumeButton", "Resume", Palette::primary, Centered({0.f, 100.f}, size),
-                                "icon_play");
-    resume->onClick.AddListener(game, &GameController::ResumeGame);
-    HideOnClick(resume, pause.root);
-    Button* restart = TextButton(pause.card, "RestartButton", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
-                                 "icon_restart");
-    restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(pause.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
-                              "icon_home");
-    home->onClick.AddListener(game, &GameController::GoHome);
-    pauseButton->onClick.AddListener(game, &GameController::PauseGame);
-    ShowOnClick(pauseButton, pause.root);
-}
-
-void BuildGameOverPanel(Transform* canvas, GameController* game) {
-    Modal over = MakeModal(canvas, "GameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
-    Label(over.card, "Message", "The targets win this round.", TypeScale::body, Centered({0.f, 120.f}, {680.f, 60.f}),
-          Palette::mutedText);
-    const Vector2 size{460.f, 108.f};
-    Button* retry = TextButton(over.card, "RestartButton", "Try again", Palette::warm, Centered({0.f, -5.f}, size),
-                               "icon_restart");
-    retry->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(over.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
-                              "icon_home");
-    home->onClick.AddListener(game, &GameController::GoHome);
-    game->gameOverPanel = over.root;
-}
-
-// Declining the offer ends the game. The offer's own behaviour replaces this
-// when it is put on the panel.
-void CloseOffer() {
-    GameController* game = GameController::instance.get();
-    if (!game) return;
-    GameController::SetState(GameController::GState::OVER);
-    if (game->watchVideoPanel) game->watchVideoPanel->SetActive(false);
-    if (game->gameOverPanel) game->gameOverPanel->SetActive(true);
-}
-
-void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
-    Modal offer = MakeModal(canvas, "WatchVideoPanel", {820.f, 620.f}, "Second chance", Palette::warm);
-    Label(offer.card, "Message", "Watch a short video to keep going.", TypeScale::body,
-          Centered({0.f, 130.f}, {740.f, 60.f}), Palette::mutedText);
-    Button* watch = TextButton(offer.card, "WatchVideoButton", "Watch video", Palette::primary,
-                               Centered({0.f, 10.f}, {520.f, 112.f}), "icon_play");
-    watch->interactable = false;  // the video offer is wired by its own behaviour
-    Text* status = Label(offer.card, "VideoStatus", "", TypeScale::caption, Centered({0.f, -100.f}, {740.f, 48.f}),
-                         Palette::mutedText);
-    status->sceneObject()->SetActive(false);
-    Label(offer.card, "VideoCountDown", "5", TypeScale::heading, Centered({0.f, -190.f}, {200.f, 80.f}), Palette::gold,
-          true);
-    Button* close = IconButton(offer.card, "CloseButton", "icon_close", Palette::neutral,
-                               Place{{1.f, 1.f}, {0.5f, 0.5f}, {-30.f, -30.f}, {92.f, 92.f}});
-    close->onClick.AddListener(std::function<void()>(&CloseOffer));
-    game->watchVideoPanel = offer.root;
-}
-
-void BuildFinishedPanel(Transform* canvas, GameController* game) {
-    Modal done = MakeModal(canvas, "GameFinishedPanel", {980.f, 720.f}, "Level complete!", Palette::primary);
-    auto* stats = done.root->Add<FinishStats>();
-    stats->stars = StarRow(done.card, "Stars", Centered({0.f, 150.f}, {560.f, 200.f}));
-
-    Label(done.card, "GoldCaption", "Gold", TypeScale::caption, Centered({-190.f, 5.f}, {300.f, 44.f}),
-          Palette::mutedText);
-    Icon(done.card, "Coin", "coin", Centered({-280.f, -65.f}, {76.f, 76.f}));
-    stats->goldText = Label(done.card, "GoldValue", "0", TypeScale::title, Place{{0.5f, 0.5f}, {0.f, 0.5f},
-                            {-230.f, -65.f}, {260.f, 100.f}}, Palette::gold, true, TextAlign::MiddleLeft);
-    Label(done.card, "BonusCaption", "Bonus", TypeScale::caption, Centered({190.f, 5.f}, {300.f, 44.f}),
-          Palette::mutedText);
-    stats->goldBonusText = Label(done.card, "BonusValue", "+0", TypeScale::title, Centered({190.f, -65.f}, {300.f, 100.f}),
-                                 Palette::primary, true);
-
-    const float y = -250.f;
-    Button* home = IconButton(done.card, "HomeButton", "icon_home", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
-    home->onClick.AddListener(game, &GameController::GoHome);
-    Button* restart = IconButton(done.card, "RestartButton", "icon_restart", Palette::warm,
-                                 Centered({-210.f, y}, {104.f, 104.f}));
-    restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* next = TextButton(done.card, "NextButton", "Next level", Palette::primary, Centered({120.f, y}, {440.f, 112.f}),
-                              "icon_next");
-    next->onClick.AddListener(game, &GameController::NextLevel);
-    game->gameFinishedPanel = done.root;
-}
 
 void BuildCamera(float size) {
     SceneObject* go = SceneObject::Create("Main Camera");
@@ -257,29 +58,12 @@ bool IsUsableLevel(const nlohmann::json& level) {
 
 void BuildLevelScene(const nlohmann::json& level) {
     BuildCamera(level.value("cameraSize", 5.f));
-    LevelController* lc = BuildLevelController(level);
+    BuildLevelController(level);
     auto* game = SceneObject::Create("GameController")->Add<GameController>();
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
-    Transform* root = canvas->transform();
-    Hud hud = BuildHud(root);
-    game->gameCanvas = canvas;
-    game->goldText = hud.gold;
-    game->centerText = hud.center;
-    game->timeText = hud.time;
-    game->lvlNrText = hud.level;
-    game->arrowText = hud.arrows;
-    game->timePanel = hud.timePanel;
-    game->pauseButton = hud.pause->sceneObject();
-    game->settingsPanel = Templates::Get("SettingsPanel");
-    hud.settings->onClick.AddListener(game, &GameController::Settings);
-
-    BuildStartPanel(root, game, lc->currentLevelUnlocked);
-    BuildPausePanel(root, game, hud.pause);
-    BuildGameOverPanel(root, game);
-    BuildWatchVideoPanel(root, game);
-    BuildFinishedPanel(root, game);
+    BuildLevelPanels(canvas, game, level);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
