@@ -15,26 +15,11 @@
 #include "core/physics/Physics.h"
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
-#include "shooting/ArrowController.h"
-#include "shooting/BowController.h"
-#include "shooting/StuckHeadView.h"
 
 // World sizes in the arena. The target is drawn at 100 px per unit and kept at
 // scale 1, so its ring bounds (|y| 0.18, 0.37, 0.57, 0.73) are its own units.
-//
-// Feel. The camera's orthographic size is 5 (a view 10 units high). The
-// arrow weighs 5.625 kg with gravity scale 1.1 and its pull limit is 1 unit,
-// so a full pull (force 6000 over one 0.02 s step) leaves the bow at
-// 21.3 units/s and a half pull at 10.7. From the bow (x -6.8, y -1) a level
-// shot at half pull comes down on the road in the middle of the view and a
-// full pull reaches the far side, dropping about 1.3 units below its line at
-// a board at x 4 and 2 units at x 6: players learn "pull fully, aim a little
-// high, release as the board passes".
+// The bows and arrows, and how a shot feels, are in BowTemplates.cpp.
 namespace {
-
-constexpr float kArrowMass = 5.625f;
-constexpr float kArrowGravityScale = 1.1f;
-constexpr float kPullLimitMarker = 1.3f;  // the bow's pull limit is this minus 0.3
 
 enum Order { kBackground = -10, kPost = -2, kTarget = 0, kBird = 1, kBow = 2, kArrow = 3,
              kString = 4, kRoad = 6, kShield = 7, kEffect = 8 };
@@ -74,55 +59,6 @@ BoxCollider* AddTrigger(SceneObject* go, Vector2 size, Vector2 offset = {0.f, 0.
     box->offset = offset;
     box->isTrigger = true;
     return box;
-}
-
-// The whole arrow picture with its pivot at the tip: what stays in a target.
-std::shared_ptr<const Sprite> HeadPicture() { return SpriteOf("arrow.svg", 1.5f, {1.f, 0.5f}); }
-
-SceneObject* BuildBow() {
-    SceneObject* bow = SceneObject::Create("Bow1");
-    bow->tag = GameTags::bowTag;
-    // Origin on the string line halfway between the limb tips (12,5) and
-    // (12,235) of the 70x240 picture; the arrow rest sits 0.22 above it.
-    AddSprite(bow, SpriteOf("bow.svg", 0.7f, {12.f / 70.f, 0.5f}), kBow);
-    auto* line = bow->Add<LineRenderer>();
-    line->SetPositionCount(3);
-    line->width = 0.025f;
-    line->color = Color::Hex(0xF4EBDD);
-    line->sortingOrder = kString;
-    auto* controller = bow->Add<BowController>();
-    controller->lp1 = Child(bow, "StringTop", {0.f, 1.15f, 0.f});
-    controller->lp2 = Child(bow, "StringRest", {0.f, 0.22f, 0.f});
-    controller->lp3 = Child(bow, "StringBottom", {0.f, -1.15f, 0.f});
-    controller->lp4 = Child(bow, "ArrowRest", {0.f, 0.22f, 0.f});
-    controller->lineRender = line;
-    return bow;
-}
-
-SceneObject* BuildArrow() {
-    SceneObject* arrow = SceneObject::Create("Arrow1");
-    arrow->tag = GameTags::arrowTag;
-    // Origin at the nock (x 2 of the 150 px picture); the tip is 1.48 ahead.
-    AddSprite(arrow, SpriteOf("arrow.svg", 1.5f, {2.f / 150.f, 0.5f}), kArrow);
-    auto* body = arrow->Add<RigidBody>();
-    body->SetBodyType(BodyType::Kinematic);
-    body->SetMass(kArrowMass);
-    body->SetGravityScale(kArrowGravityScale);
-    // Only the front part collides, so an arrow counts where its head is.
-    AddTrigger(arrow, {0.5f, 0.12f}, {1.23f, 0.f});
-    auto* controller = arrow->Add<ArrowController>();
-    controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
-    controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
-    // The head stays in a target after the arrow is gone: it carries a
-    // picture of the arrow so a stuck arrow still shows. Drawn behind the
-    // board, so the part inside it is hidden; in flight the arrow's own
-    // picture covers it exactly.
-    SceneObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
-    SceneObject* picture = Child(head, "HeadPicture", {0.f, 0.f, 0.f});
-    AddSprite(picture, HeadPicture(), kTarget - 1);
-    head->Add<StuckHeadView>()->picture = picture->transform();
-    controller->head = head;
-    return arrow;
 }
 
 SceneObject* BuildBackground() {
@@ -222,8 +158,6 @@ SceneObject* BuildObstacle(const std::string& name, const std::string& tag, cons
 }  // namespace
 
 void RegisterArenaTemplates() {
-    Templates::Register("Bow1", BuildBow);
-    Templates::Register("Arrow1", BuildArrow);
     Templates::Register("Background1", BuildBackground);
     Templates::Register("Road1", BuildRoad);
     Templates::Register("Target", BuildTarget);

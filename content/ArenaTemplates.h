@@ -1,7 +1,7 @@
 #pragma once
-// Templates of the arena: bow, arrow, scenery, target, bird, effects,
-// blockers and shields.
+// Templates of the arena: scenery, target, bird, effects, blockers and
+// shields (bows and arrows: BowTemplates.h).
 
-/// Registers the arena templates ("Bow1", "Arrow1", "Background1", "Road1",
+/// Registers the arena templates ("Background1", "Road1",
 /// "Target", "Bird", "BirdKillEffect", "Blocker", "Shield", "TargetShield").
 void RegisterArenaTemplates();

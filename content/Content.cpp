@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ArenaTemplates.h"
+#include "content/BowTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MenuScenes.h"
 #include "core/objects/SceneObject.h"
@@ -10,6 +11,7 @@
 void RegisterContent() {
     RegisterMenuScenes();
     RegisterArenaTemplates();
+    RegisterBowTemplates();
     // The settings panel's contents come with the settings screen; the level's
     // settings button copies this template already.
     Templates::Register("SettingsPanel", [] {

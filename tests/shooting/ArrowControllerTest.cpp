@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ArenaTemplates.h"
+#include "content/BowTemplates.h"
 #include "core/Engine.h"
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         GameTime::SetScale(1.f);
         RegisterArenaTemplates();
+        RegisterBowTemplates();
         Scenes::Register("Empty", [] {});
         ASSERT_TRUE(engine.LoadFirstScene("Empty"));
     }

@@ -14,6 +14,7 @@
 #include "arena/BShController.h"
 #include "arena/TargetController.h"
 #include "content/ArenaTemplates.h"
+#include "content/BowTemplates.h"
 #include "core/platform/Application.h"
 #include "core/Engine.h"
 #include "core/render/Render.h"
@@ -45,6 +46,7 @@ protected:
         BShController::inSlowMotion = BShController::inFreeze = false;
         AnimalController::inShield = false;
         RegisterArenaTemplates();
+        RegisterBowTemplates();
     }
 
     void TearDown() override {

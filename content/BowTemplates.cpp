@@ -1,0 +1,130 @@
+#include "content/BowTemplates.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/objects/GameTags.h"
+#include "core/objects/Scene.h"
+#include "core/objects/SceneObject.h"
+#include "core/physics/Physics.h"
+#include "core/render/Render.h"
+#include "data/DataManager.h"
+#include "shooting/ArrowController.h"
+#include "shooting/BowController.h"
+#include "shooting/StuckHeadView.h"
+
+// Feel. The camera's orthographic size is 5 (a view 10 units high). The
+// arrow weighs 5.625 kg with gravity scale 1.1 and its pull limit is 1 unit,
+// so a full pull (force 6000 over one 0.02 s step) leaves the bow at
+// 21.3 units/s and a half pull at 10.7. From the bow (x -6.8, y -1) a level
+// shot at half pull comes down on the road in the middle of the view and a
+// full pull reaches the far side, dropping about 1.3 units below its line at
+// a board at x 4 and 2 units at x 6: players learn "pull fully, aim a little
+// high, release as the board passes". Every bow shoots with this feel: a
+// dearer bow pays a bigger bonus and offers more powers, it does not aim
+// for the player.
+namespace {
+
+constexpr float kArrowMass = 5.625f;
+constexpr float kArrowGravityScale = 1.1f;
+constexpr float kPullLimitMarker = 1.3f;  // the bow's pull limit is this minus 0.3
+
+// Draw orders shared with the arena (ArenaTemplates.cpp): the stuck head
+// hides behind the target board at order 0.
+enum Order { kTarget = 0, kBow = 2, kArrow = 3, kString = 4 };
+
+// A sprite from assets/sprites/ drawn `width` units wide, with its pivot at
+// `pivot` (0..1 of its size); a plain box when the file is missing.
+std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vector2 pivot) {
+    auto base = Sprite::Load(file);
+    if (!base) {
+        base = Sprite::FromSvg("missing:" + file,
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                               "<rect width=\"100\" height=\"100\" fill=\"#ff00ff\"/></svg>");
+    }
+    auto sized = Sprite::Load(file, base->pixelSize().x / width);
+    auto sprite = std::make_shared<Sprite>(sized ? *sized : *base);
+    sprite->pivot = pivot;
+    return sprite;
+}
+
+void AddSprite(SceneObject* go, std::shared_ptr<const Sprite> sprite, int order) {
+    auto* r = go->Add<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+}
+
+SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 localPosition) {
+    SceneObject* go = SceneObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition(localPosition);
+    return go;
+}
+
+SceneObject* BuildBow(int n) {
+    SceneObject* bow = SceneObject::Create("Bow" + std::to_string(n));
+    bow->tag = GameTags::bowTag;
+    // Origin on the string line halfway between the limb tips (12,5) and
+    // (12,235) of the 70x240 picture; the arrow rest sits 0.22 above it.
+    AddSprite(bow, SpriteOf(BowPictureFile(n), 0.7f, {12.f / 70.f, 0.5f}), kBow);
+    auto* line = bow->Add<LineRenderer>();
+    line->SetPositionCount(3);
+    line->width = 0.025f;
+    line->color = Color::Hex(0xF4EBDD);
+    line->sortingOrder = kString;
+    auto* controller = bow->Add<BowController>();
+    controller->lp1 = Child(bow, "StringTop", {0.f, 1.15f, 0.f});
+    controller->lp2 = Child(bow, "StringRest", {0.f, 0.22f, 0.f});
+    controller->lp3 = Child(bow, "StringBottom", {0.f, -1.15f, 0.f});
+    controller->lp4 = Child(bow, "ArrowRest", {0.f, 0.22f, 0.f});
+    controller->lineRender = line;
+    return bow;
+}
+
+SceneObject* BuildArrow(int n) {
+    SceneObject* arrow = SceneObject::Create("Arrow" + std::to_string(n));
+    arrow->tag = GameTags::arrowTag;
+    const std::string picture = ArrowPictureFile(n);
+    // Origin at the nock (x 2 of the 150 px picture); the tip is 1.48 ahead.
+    AddSprite(arrow, SpriteOf(picture, 1.5f, {2.f / 150.f, 0.5f}), kArrow);
+    auto* body = arrow->Add<RigidBody>();
+    body->SetBodyType(BodyType::Kinematic);
+    body->SetMass(kArrowMass);
+    body->SetGravityScale(kArrowGravityScale);
+    // Only the front part collides, so an arrow counts where its head is.
+    auto* box = arrow->Add<BoxCollider>();
+    box->size = {0.5f, 0.12f};
+    box->offset = {1.23f, 0.f};
+    box->isTrigger = true;
+    auto* controller = arrow->Add<ArrowController>();
+    controller->lp1 = Child(arrow, "Nock", {0.f, 0.f, 0.f});
+    controller->lp2 = Child(arrow, "PullLimit", {kPullLimitMarker, 0.f, 0.f});
+    // The head stays in a target after the arrow is gone: it carries a
+    // picture of the arrow so a stuck arrow still shows. Drawn behind the
+    // board, so the part inside it is hidden; in flight the arrow's own
+    // picture covers it exactly.
+    SceneObject* head = Child(arrow, "Head", {1.48f, 0.f, 0.f});
+    SceneObject* headPicture = Child(head, "HeadPicture", {0.f, 0.f, 0.f});
+    AddSprite(headPicture, SpriteOf(picture, 1.5f, {1.f, 0.5f}), kTarget - 1);
+    head->Add<StuckHeadView>()->picture = headPicture->transform();
+    controller->head = head;
+    return arrow;
+}
+
+std::string Numbered(const char* stem, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bows/%s%02d.svg", stem, n);
+    return name;
+}
+
+}  // namespace
+
+std::string BowPictureFile(int n) { return Numbered("bow", n); }
+std::string ArrowPictureFile(int n) { return Numbered("arrow", n); }
+
+void RegisterBowTemplates() {
+    for (int n = 1; n <= DataManager::bowCount; ++n) {
+        Templates::Register("Bow" + std::to_string(n), [n] { return BuildBow(n); });
+        Templates::Register("Arrow" + std::to_string(n), [n] { return BuildArrow(n); });
+    }
+}
