@@ -1,6 +1,7 @@
 #include "content/Arena.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,16 @@
 //   "blockers": [ { "x": 1, "y": 2, "move": { ... } } ]
 //   "shields":  [ { "x": 4.5, "y": 0, "move": { ... } } ]
 //   "zPosition": 0
+//   "scale":    0.7 (targets: a smaller board, rings and birds shrink with it)
 // "move" makes the object's parent swing between y + dy and y - dy and back
-// over "period" seconds, starting at y + dy (a negative dy starts low).
+// over "period" seconds, starting at y + dy (a negative dy starts low). With
+// "dx" it swings sideways as well. "shape" changes the way it moves:
+//   "swing"  (default) eases in and out at the turns;
+//   "linear" the same speed all along, sharp turns: harder to lead;
+//   "pause"  rests at both ends for a quarter period each, then darts;
+//   "orbit"  round a loop: y follows dy·cos, x follows dx·sin.
+// "phase" (0..1) starts the cycle that far in, so that boards side by side
+// do not move in step.
 namespace {
 
 using nlohmann::json;
@@ -43,26 +52,68 @@ float InsideView(float x, float halfWidth, float margin) {
     return lo < hi ? math::Clamp(x, lo, hi) : 0.f;
 }
 
-std::shared_ptr<const AnimatorGraph> SwingController(float y, const json& move) {
+// One cycle of a motion shape at u in [0, 1): the offset in units of the
+// swing (+1 at the start of a plain swing).
+float ShapeAt(const std::string& shape, float u, bool sideways) {
+    constexpr float kTau = 6.2831853f;
+    if (shape == "orbit") return sideways ? std::sin(kTau * u) : std::cos(kTau * u);
+    if (shape == "linear") return u < 0.5f ? 1.f - 4.f * u : -3.f + 4.f * u;
+    if (shape == "pause") {
+        if (u < 0.25f) return 1.f;
+        if (u < 0.5f) return std::cos(kTau * 2.f * (u - 0.25f));  // down, eased
+        if (u < 0.75f) return -1.f;
+        return -std::cos(kTau * 2.f * (u - 0.75f));
+    }
+    return std::cos(kTau * 0.5f * 2.f * u);  // swing
+}
+
+// A shaped motion, sampled finely enough that straight segments read as curves.
+Curve ShapedCurve(AnimProperty property, float base, float amplitude, float period, const std::string& shape,
+                  float phase, bool sideways) {
+    constexpr int kSamples = 48;
+    Curve curve{"", property, {}};
+    for (int i = 0; i <= kSamples; ++i) {
+        const float u = float(i) / float(kSamples);
+        float w = u + phase;
+        w -= std::floor(w);
+        curve.keys.push_back({period * u, base + amplitude * ShapeAt(shape, w, sideways), Ease::Linear});
+    }
+    return curve;
+}
+
+std::shared_ptr<const AnimatorGraph> SwingController(Vector2 at, const json& move) {
     const float dy = Num(move, "dy", 1.f);
+    const float dx = Num(move, "dx", 0.f);
     const float period = std::max(0.5f, Num(move, "period", 8.f));
+    const float phase = math::Clamp(Num(move, "phase", 0.f), 0.f, 1.f);
+    const std::string shape = move.value("shape", std::string());
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Swing";
     clip->length = period;
-    clip->curves.push_back({"", AnimProperty::PositionY,
-                            {{0.f, y + dy, Ease::InOut}, {period * 0.5f, y - dy, Ease::InOut}, {period, y + dy}}});
+    if (shape.empty() && dx == 0.f && phase == 0.f) {
+        // The first levels' gentle swing, as their recorded replays expect.
+        clip->curves.push_back({"", AnimProperty::PositionY,
+                                {{0.f, at.y + dy, Ease::InOut}, {period * 0.5f, at.y - dy, Ease::InOut},
+                                 {period, at.y + dy}}});
+    } else {
+        const std::string s = shape.empty() ? "swing" : shape;
+        if (dy != 0.f) clip->curves.push_back(ShapedCurve(AnimProperty::PositionY, at.y, dy, period, s, phase, false));
+        if (dx != 0.f) clip->curves.push_back(ShapedCurve(AnimProperty::PositionX, at.x, dx, period, s, phase, true));
+    }
     auto controller = std::make_shared<AnimatorGraph>();
     controller->states.push_back({"Swing", clip, {}});
     return controller;
 }
 
-// A parent at (x, y); it swings when the entry has "move".
+// A parent at (x, y); it moves when the entry has "move".
 SceneObject* Holder(const std::string& name, const json& entry, float x) {
     SceneObject* holder = SceneObject::Create(name);
     const float y = Num(entry, "y", 0.f);
     holder->transform()->SetPosition({x, y, 0.f});
+    const float scale = math::Clamp(Num(entry, "scale", 1.f), 0.3f, 2.f);
+    holder->transform()->SetLocalScale({scale, scale, 1.f});
     if (const auto move = entry.find("move"); move != entry.end() && move->is_object())
-        holder->Add<Animator>()->controller = SwingController(y, *move);
+        holder->Add<Animator>()->controller = SwingController({x, y}, *move);
     return holder;
 }
 
@@ -118,6 +169,9 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, halfWidth);
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", halfWidth);
     BuildObstacles(arena.value("shields", json::array()), "Shield", halfWidth);
+
+    // The world's sun or moon and clouds, apart from the stretched backdrop.
+    if (SceneObject* sky = Templates::Get("Sky" + std::to_string(level.value("background", 1)))) Copy(*sky);
 
     SceneObject* cleaner = SceneObject::Create("ColliderCleaner");
     cleaner->Add<ColliderCleaner>()->zPosition = Num(arena, "zPosition", 0.f);

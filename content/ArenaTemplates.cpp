@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "arena/AnimController.h"
 #include "arena/AnimalController.h"
 #include "arena/BShController.h"
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
+#include "arena/SkyPiece.h"
 #include "arena/TargetController.h"
 #include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
@@ -61,23 +63,70 @@ BoxCollider* AddTrigger(SceneObject* go, Vector2 size, Vector2 offset = {0.f, 0.
     return box;
 }
 
-SceneObject* BuildBackground() {
-    SceneObject* bg = SceneObject::Create("Background1");
+// The five worlds, one per stage: meadow, autumn forest, desert, snow, night.
+constexpr int kWorlds = 5;
+
+SceneObject* BuildBackground(int world) {
+    SceneObject* bg = SceneObject::Create("Background" + std::to_string(world));
     bg->tag = GameTags::backgroundTag;
-    AddSprite(bg, Sprite::Load("background1.svg"), kBackground);
+    AddSprite(bg, Sprite::Load("worlds/background" + std::to_string(world) + ".svg"), kBackground);
     bg->Add<BackgroundController>();
     return bg;
 }
 
-SceneObject* BuildRoad() {
-    SceneObject* road = SceneObject::Create("Road1");
+SceneObject* BuildRoad(int world) {
+    SceneObject* road = SceneObject::Create("Road" + std::to_string(world));
     road->tag = GameTags::roadTag;
-    auto sprite = Sprite::Load("road1.svg");
+    auto sprite = Sprite::Load("worlds/road" + std::to_string(world) + ".svg");
     AddSprite(road, sprite, kRoad);
     // The grass edge, not the sky above it, takes the arrows.
     AddTrigger(road, {sprite->size().x, sprite->size().y * 0.85f}, {0.f, -sprite->size().y * 0.075f});
     road->Add<RoadController>();
     return road;
+}
+
+struct SkyItem {
+    const char* file;
+    float width;      // world units
+    Vector2 anchor;   // share of the half view
+    float drift;      // units per second
+    Color tint;
+};
+
+// Sun, moon and clouds keep to the upper sky, clear of the bow on the left
+// and of the boards in the lower middle.
+std::vector<SkyItem> SkyOf(int world) {
+    const Color plain = Color::white();
+    switch (world) {
+        case 1: return {{"worlds/sun.svg", 1.5f, {0.52f, 0.50f}, 0.f, plain},
+                        {"worlds/cloud.svg", 2.6f, {-0.35f, 0.58f}, 0.12f, plain},
+                        {"worlds/cloud2.svg", 2.0f, {0.15f, 0.36f}, 0.08f, Color(1.f, 1.f, 1.f, 0.85f)}};
+        case 2: return {{"worlds/sun.svg", 1.3f, {0.72f, 0.34f}, 0.f, Color(1.f, 0.86f, 0.7f, 1.f)},
+                        {"worlds/cloud2.svg", 2.2f, {-0.1f, 0.55f}, 0.1f, Color(1.f, 0.93f, 0.86f, 0.9f)}};
+        case 3: return {{"worlds/sun.svg", 2.0f, {0.42f, 0.52f}, 0.f, Color(1.f, 0.95f, 0.8f, 1.f)},
+                        {"worlds/cloud2.svg", 1.8f, {-0.45f, 0.62f}, 0.05f, Color(1.f, 1.f, 1.f, 0.55f)}};
+        case 4: return {{"worlds/sun.svg", 1.2f, {0.62f, 0.46f}, 0.f, Color(1.f, 1.f, 1.f, 0.8f)},
+                        {"worlds/cloud.svg", 2.8f, {-0.25f, 0.6f}, 0.09f, plain},
+                        {"worlds/cloud.svg", 2.2f, {0.3f, 0.28f}, 0.06f, Color(0.94f, 0.97f, 1.f, 0.9f)}};
+        default: return {{"worlds/moon.svg", 1.3f, {0.56f, 0.52f}, 0.f, plain},
+                         {"worlds/cloud2.svg", 2.4f, {-0.3f, 0.42f}, 0.07f, Color(0.45f, 0.5f, 0.7f, 0.45f)}};
+    }
+}
+
+SceneObject* BuildSky(int world) {
+    SceneObject* sky = SceneObject::Create("Sky" + std::to_string(world));
+    int index = 0;
+    for (const SkyItem& item : SkyOf(world)) {
+        SceneObject* piece = Child(sky, "SkyPiece" + std::to_string(++index), {0.f, 0.f, 0.f});
+        // Clouds are drawn over the sun or moon.
+        SpriteRenderer* r = AddSprite(piece, SpriteOf(item.file, item.width), kBackground + index);
+        r->color = item.tint;
+        auto* behaviour = piece->Add<SkyPiece>();
+        behaviour->viewAnchor = item.anchor;
+        behaviour->driftSpeed = item.drift;
+        behaviour->halfWidth = item.width * 0.5f;
+    }
+    return sky;
 }
 
 SceneObject* BuildTarget() {
@@ -158,8 +207,12 @@ SceneObject* BuildObstacle(const std::string& name, const std::string& tag, cons
 }  // namespace
 
 void RegisterArenaTemplates() {
-    Templates::Register("Background1", BuildBackground);
-    Templates::Register("Road1", BuildRoad);
+    for (int world = 1; world <= kWorlds; ++world) {
+        const std::string n = std::to_string(world);
+        Templates::Register("Background" + n, [world] { return BuildBackground(world); });
+        Templates::Register("Road" + n, [world] { return BuildRoad(world); });
+        Templates::Register("Sky" + n, [world] { return BuildSky(world); });
+    }
     Templates::Register("Target", BuildTarget);
     Templates::Register("Bird", BuildBird);
     Templates::Register("BirdKillEffect", BuildBirdKillEffect);

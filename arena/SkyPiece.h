@@ -1,0 +1,22 @@
+#pragma once
+// A round or puffy thing in the sky (sun, moon, cloud). The background is
+// stretched to the view, so these stand apart from it and keep their own
+// shape: placed by a share of the half view, optionally drifting sideways and
+// coming round again from the other edge.
+
+#include "core/objects/SceneObject.h"
+#include "core/Math.h"
+
+class SkyPiece final : public Behaviour {
+public:
+    Vector2 viewAnchor{};    // editor-set: centre as a share of the half view, -1..1
+    float driftSpeed = 0.f;  // editor-set: world units per second of game time, + is right
+    float halfWidth = 0.5f;  // editor-set: half the drawn width, to wrap fully off screen
+
+    void OnFirstTick() override;
+    void OnTick() override;
+
+private:
+    float viewLeft = 0.f;
+    float viewRight = 0.f;
+};
