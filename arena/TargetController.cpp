@@ -59,7 +59,10 @@ void TargetController::BirdKilled(SceneObject* animal) {
 
 void TargetController::BirdKillEffect() {
     SceneObject* bird = animalKilled.get();
-    if (!bird || !birdKillEffect) return;
-    Copy(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
+    // The bird is destroyed only at the end of the frame: a second call in the
+    // same frame must not show the effect again.
+    if (!bird || bird == removedBird.get()) return;
+    removedBird = bird;
+    if (birdKillEffect) Copy(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
     Destroy(bird);
 }

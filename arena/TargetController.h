@@ -29,11 +29,13 @@ public:
 
     /// Records the hit bird and ends the game through the game controller.
     void BirdKilled(SceneObject* animal);
-    /// Replaces the recorded bird, if it still exists, by the bird-kill effect.
+    /// Removes the recorded bird, if it still exists, and shows the bird-kill
+    /// effect in its place (once; without an effect template the bird still goes).
     void BirdKillEffect();
 
 private:
     void TargetHit(Vector2 hitPos);
     Ref<Animator> animator;
     Ref<SceneObject> animalKilled;
+    Ref<SceneObject> removedBird;  // the bird BirdKillEffect already removed
 };

@@ -1,11 +1,12 @@
 #include "content/LevelPanels.h"
 
-#include <functional>
 #include <string>
 
 #include "content/UiKit.h"
 #include "core/animation/Animator.h"
 #include "core/objects/Scene.h"
+#include "ads/WatchVideo.h"
+#include "content/PowerPanel.h"
 #include "play/FinishStats.h"
 #include "play/GameController.h"
 
@@ -28,14 +29,15 @@ struct Hud {
 };
 
 // A HUD counter: a dark pill with an icon on the left and a number.
-Text* Counter(Transform* canvas, const std::string& name, const std::string& icon, const Place& place) {
+Text* Counter(Transform* canvas, const std::string& name, const std::string& field, const std::string& icon,
+              const Place& place) {
     Image* pill = Panel(canvas, name, place, Palette::ink, place.size.y * 0.5f, Palette::cardEdge, 3.f);
     pill->color = Color(1.f, 1.f, 1.f, 0.92f);
     const float iconSize = place.size.y * 0.62f;
     Icon(pill->transform(), "Icon", icon,
          Place{{0.f, 0.5f}, {0.5f, 0.5f}, {place.size.y * 0.56f, 0.f}, {iconSize, iconSize}});
     const float textLeft = place.size.y * 0.98f;
-    return Label(pill->transform(), "Value", "0", TypeScale::hud,
+    return Label(pill->transform(), field, "0", TypeScale::hud,
                  Place{{0.f, 0.5f}, {0.f, 0.5f}, {textLeft, 0.f}, {place.size.x - textLeft - 20.f, place.size.y}},
                  Palette::text, true, TextAlign::MiddleCenter);
 }
@@ -70,33 +72,33 @@ Hud BuildHud(Transform* canvas) {
         Panel(canvas, "LevelPill", Place{topLeft, topLeft, {kMargin, -kMargin}, {190.f, kPillHeight}}, Palette::ink,
               kPillHeight * 0.5f, Palette::cardEdge, 3.f)
             ->transform(),
-        "Value", "Lvl:1", TypeScale::hud, Centered({0.f, 0.f}, {170.f, kPillHeight}), Palette::text, true);
-    hud.gold = Counter(canvas, "GoldPill", "coin", Place{topLeft, topLeft, {kMargin + 210.f, -kMargin}, {230.f, kPillHeight}});
+        "lvlNrText", "Lvl:1", TypeScale::hud, Centered({0.f, 0.f}, {170.f, kPillHeight}), Palette::text, true);
+    hud.gold = Counter(canvas, "GoldPill", "goldText", "coin", Place{topLeft, topLeft, {kMargin + 210.f, -kMargin}, {230.f, kPillHeight}});
 
     // Seconds left, in the middle: the number the player watches most.
-    Image* timePill = Panel(canvas, "TimePanel", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kMargin + 6.f}, {250.f, 100.f}},
+    Image* timePill = Panel(canvas, "timePanel", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kMargin + 6.f}, {250.f, 100.f}},
                             Color::white(), 50.f);
     timePill->color = Palette::ink;
     hud.timePanel = timePill->sceneObject();
     Icon(timePill->transform(), "Icon", "icon_clock", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {56.f, 0.f}, {62.f, 62.f}});
-    hud.time = Label(timePill->transform(), "Value", "0", TypeScale::hud + 10,
+    hud.time = Label(timePill->transform(), "timeText", "0", TypeScale::hud + 10,
                      Place{{0.f, 0.5f}, {0.f, 0.5f}, {100.f, 0.f}, {130.f, 100.f}}, Palette::text, true);
     auto* warning = hud.timePanel->Add<Animator>();
     warning->controller = WarningPulse();
     warning->SetEnabled(false);
 
     const float button = 96.f;
-    hud.pause = IconButton(canvas, "PauseButton", "icon_pause", Palette::secondary,
+    hud.pause = IconButton(canvas, "pauseButton", "icon_pause", Palette::secondary,
                            Place{topRight, topRight, {-kMargin, -kMargin + 4.f}, {button, button}});
     // Hidden until play begins (the game controller shows it then): resuming
     // from a pause taken during the countdown would start play under the start panel.
     hud.pause->sceneObject()->SetActive(false);
-    hud.settings = IconButton(canvas, "SettingsButton", "icon_settings", Palette::neutral,
+    hud.settings = IconButton(canvas, "Settings", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
-    hud.arrows = Counter(canvas, "ArrowsPill", "icon_quiver",
+    hud.arrows = Counter(canvas, "ArrowsPill", "arrowText", "icon_quiver",
                          Place{topRight, topRight, {-rightEdge, -kMargin}, {200.f, kPillHeight}});
-    hud.center = Counter(canvas, "CenterPill", "icon_target",
+    hud.center = Counter(canvas, "CenterPill", "centerText", "icon_target",
                          Place{topRight, topRight, {-rightEdge - 220.f, -kMargin}, {200.f, kPillHeight}});
     return hud;
 }
@@ -111,21 +113,21 @@ Text* GoalLine(Transform* card, const std::string& name, const std::string& icon
 // The start panel's text lines above the countdown: the level's goals, each
 // around "VALUE". Lines that teach the level's rules belong here too.
 void StartPanelLines(Transform* card, GameController* game, const nlohmann::json& /*level*/) {
-    game->centerToHitText = GoalLine(card, "CenterGoal", "icon_target", "Hit the bullseye VALUE times", 180.f);
-    game->timeLimitText = GoalLine(card, "TimeGoal", "icon_clock", "Within VALUE seconds", 95.f);
-    game->arrowLimitText = GoalLine(card, "ArrowGoal", "icon_quiver", "With VALUE arrows", 10.f);
+    game->centerToHitText = GoalLine(card, "centerToHitText", "icon_target", "Hit the bullseye VALUE times", 180.f);
+    game->timeLimitText = GoalLine(card, "timeLimitText", "icon_clock", "Within VALUE seconds", 95.f);
+    game->arrowLimitText = GoalLine(card, "arrowLimitText", "icon_quiver", "With VALUE arrows", 10.f);
 }
 
 void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::json& level) {
     const int levelNumber = level.at("number").get<int>();
-    Modal start = MakeModal(canvas, "StartPanel", {960.f, 660.f}, "Level " + std::to_string(levelNumber),
+    Modal start = MakeModal(canvas, "startPanel", {960.f, 660.f}, "Level " + std::to_string(levelNumber),
                             Palette::secondary);
     StartPanelLines(start.card, game, level);
     Label(start.card, "Ready", "Get ready", TypeScale::caption, Centered({0.f, -70.f}, {400.f, 44.f}),
           Palette::mutedText);
     Image* ring = Panel(start.card, "CountDownRing", Centered({0.f, -195.f}, {176.f, 176.f}), Palette::gold, 88.f,
                         Color::Hex(0xB07A10), 6.f);
-    Text* digit = Label(ring->transform(), "CountDown", "3", TypeScale::display - 70, Centered({0.f, 4.f}, {176.f, 176.f}),
+    Text* digit = Label(ring->transform(), "countDownText", "3", TypeScale::display - 70, Centered({0.f, 4.f}, {176.f, 176.f}),
                         Palette::ink, true);
     game->countDownText = digit;
     start.root->SetActive(true);
@@ -135,84 +137,95 @@ void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::js
 void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButton) {
     Modal pause = MakeModal(canvas, "PausePanel", {720.f, 580.f}, "Paused", Palette::secondary);
     const Vector2 size{460.f, 108.f};
-    Button* resume = TextButton(pause.card, "ResumeButton", "Resume", Palette::primary, Centered({0.f, 100.f}, size),
+    Button* resume = TextButton(pause.card, "ResumeGame", "Resume", Palette::primary, Centered({0.f, 100.f}, size),
                                 "icon_play");
     resume->onClick.AddListener(game, &GameController::ResumeGame);
     HideOnClick(resume, pause.root);
-    Button* restart = TextButton(pause.card, "RestartButton", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
+    Button* restart = TextButton(pause.card, "Restart", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
                                  "icon_restart");
     restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(pause.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
+    Button* home = TextButton(pause.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
                               "icon_home");
     home->onClick.AddListener(game, &GameController::GoHome);
-    pauseButton->onClick.AddListener(game, &GameController::PauseGame);
-    ShowOnClick(pauseButton, pause.root);
+    // The panel opens only when the game did pause: a game that is no longer
+    // in play stays as it is.
+    Ref<GameController> controller(game);
+    Ref<SceneObject> panel(pause.root);
+    pauseButton->onClick.AddListener([controller, panel] {
+        GameController* g = controller.get();
+        if (!g) return;
+        g->PauseGame();
+        if (SceneObject* p = panel.get(); p && g->state() == GameController::GState::PAUSED) p->SetActive(true);
+    });
 }
 
 void BuildGameOverPanel(Transform* canvas, GameController* game) {
-    Modal over = MakeModal(canvas, "GameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
+    Modal over = MakeModal(canvas, "gameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
     Label(over.card, "Message", "The targets win this round.", TypeScale::body, Centered({0.f, 120.f}, {680.f, 60.f}),
           Palette::mutedText);
     const Vector2 size{460.f, 108.f};
-    Button* retry = TextButton(over.card, "RestartButton", "Try again", Palette::warm, Centered({0.f, -5.f}, size),
+    Button* retry = TextButton(over.card, "Restart", "Try again", Palette::warm, Centered({0.f, -5.f}, size),
                                "icon_restart");
     retry->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(over.card, "HomeButton", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
+    Button* home = TextButton(over.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
                               "icon_home");
     home->onClick.AddListener(game, &GameController::GoHome);
     game->gameOverPanel = over.root;
 }
 
-// Declining the offer ends the game. The offer's own behaviour replaces this
-// when it is put on the panel.
-void CloseOffer() {
-    GameController* game = GameController::instance.get();
-    if (!game) return;
-    GameController::SetState(GameController::GState::OVER);
-    if (game->watchVideoPanel) game->watchVideoPanel->SetActive(false);
-    if (game->gameOverPanel) game->gameOverPanel->SetActive(true);
-}
-
 void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
-    Modal offer = MakeModal(canvas, "WatchVideoPanel", {820.f, 620.f}, "Second chance", Palette::warm);
-    Label(offer.card, "Message", "Watch a short video to keep going.", TypeScale::body,
-          Centered({0.f, 130.f}, {740.f, 60.f}), Palette::mutedText);
-    Button* watch = TextButton(offer.card, "WatchVideoButton", "Watch video", Palette::primary,
-                               Centered({0.f, 10.f}, {520.f, 112.f}), "icon_play");
-    watch->interactable = false;  // the video offer is wired by its own behaviour
-    Text* status = Label(offer.card, "VideoStatus", "", TypeScale::caption, Centered({0.f, -100.f}, {740.f, 48.f}),
-                         Palette::mutedText);
+    Modal offer = MakeModal(canvas, "watchVideoPanel", {860.f, 640.f}, "Second chance", Palette::warm);
+    auto* watch = offer.root->Add<WatchVideo>();
+    Icon(offer.card, "VideoIcon", "powers/icon_video", Centered({0.f, 150.f}, {96.f, 96.f}));
+    Label(offer.card, "Message", "Watch a short video to keep going", TypeScale::body,
+          Centered({0.f, 60.f}, {780.f, 60.f}), Palette::mutedText);
+    // Its label is set by the cause; this one stays when the arrows ran out
+    // with ten seconds or fewer left.
+    Button* button = TextButton(offer.card, "watchVideoButton", "+10 arrows", Palette::primary,
+                                Centered({0.f, -70.f}, {560.f, 124.f}), "icon_play");
+    button->onClick.AddListener(watch, &WatchVideo::ShowVideo);
+    Text* status = Label(offer.card, "videoStatusText", "", TypeScale::heading, Centered({0.f, -70.f}, {800.f, 124.f}),
+                         Palette::gold, true);
     status->sceneObject()->SetActive(false);
-    Label(offer.card, "VideoCountDown", "5", TypeScale::heading, Centered({0.f, -190.f}, {200.f, 80.f}), Palette::gold,
-          true);
-    Button* close = IconButton(offer.card, "CloseButton", "icon_close", Palette::neutral,
-                               Place{{1.f, 1.f}, {0.5f, 0.5f}, {-30.f, -30.f}, {92.f, 92.f}});
-    close->onClick.AddListener(std::function<void()>(&CloseOffer));
+    // Seconds left to accept, in a ring below the button.
+    Image* ring = Panel(offer.card, "CountDownRing", Centered({0.f, -225.f}, {110.f, 110.f}), Palette::ink, 55.f,
+                        Palette::gold, 5.f);
+    Text* seconds = Label(ring->transform(), "videoCountDownText", "5", TypeScale::heading,
+                          Centered({0.f, 2.f}, {110.f, 110.f}), Palette::gold, true);
+    Button* close = IconButton(offer.card, "closeButton", "icon_close", Palette::neutral,
+                               Place{{1.f, 1.f}, {0.5f, 0.5f}, {-34.f, -34.f}, {104.f, 104.f}});
+    close->onClick.AddListener(watch, &WatchVideo::ClosePanel);
+    // The game-over panel lies beneath this one: declining uncovers it.
+    HideOnClick(close, offer.root);
+    watch->closeButton = close;
+    watch->watchVideoButton = button;
+    watch->videoStatusText = status;
+    watch->videoCountDownText = seconds;
     game->watchVideoPanel = offer.root;
 }
 
 void BuildFinishedPanel(Transform* canvas, GameController* game) {
-    Modal done = MakeModal(canvas, "GameFinishedPanel", {980.f, 720.f}, "Level complete!", Palette::primary);
+    Modal done = MakeModal(canvas, "gameFinishedPanel", {980.f, 720.f}, "Level complete!", Palette::primary);
     auto* stats = done.root->Add<FinishStats>();
-    stats->stars = StarRow(done.card, "Stars", Centered({0.f, 150.f}, {560.f, 200.f}));
+    stats->stars = StarRow(done.card, "stars", Centered({0.f, 150.f}, {560.f, 200.f}));
 
     Label(done.card, "GoldCaption", "Gold", TypeScale::caption, Centered({-190.f, 5.f}, {300.f, 44.f}),
           Palette::mutedText);
     Icon(done.card, "Coin", "coin", Centered({-280.f, -65.f}, {76.f, 76.f}));
-    stats->goldText = Label(done.card, "GoldValue", "0", TypeScale::title, Place{{0.5f, 0.5f}, {0.f, 0.5f},
+    stats->goldText = Label(done.card, "goldText", "0", TypeScale::title, Place{{0.5f, 0.5f}, {0.f, 0.5f},
                             {-230.f, -65.f}, {260.f, 100.f}}, Palette::gold, true, TextAlign::MiddleLeft);
     Label(done.card, "BonusCaption", "Bonus", TypeScale::caption, Centered({190.f, 5.f}, {300.f, 44.f}),
           Palette::mutedText);
-    stats->goldBonusText = Label(done.card, "BonusValue", "+0", TypeScale::title, Centered({190.f, -65.f}, {300.f, 100.f}),
+    stats->goldBonusText = Label(done.card, "goldBonusText", "+0", TypeScale::title, Centered({190.f, -65.f}, {300.f, 100.f}),
                                  Palette::primary, true);
 
     const float y = -250.f;
-    Button* home = IconButton(done.card, "HomeButton", "icon_home", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
+    Button* home = IconButton(done.card, "GoHome", "icon_home", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
     home->onClick.AddListener(game, &GameController::GoHome);
-    Button* restart = IconButton(done.card, "RestartButton", "icon_restart", Palette::warm,
+    Button* restart = IconButton(done.card, "Restart", "icon_restart", Palette::warm,
                                  Centered({-210.f, y}, {104.f, 104.f}));
     restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* next = TextButton(done.card, "NextButton", "Next level", Palette::primary, Centered({120.f, y}, {440.f, 112.f}),
+    Button* next = TextButton(done.card, "NextLevel", "Next level", Palette::primary, Centered({120.f, y}, {440.f, 112.f}),
                               "icon_next");
     next->onClick.AddListener(game, &GameController::NextLevel);
     game->gameFinishedPanel = done.root;
@@ -234,6 +247,8 @@ void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann:
     game->settingsPanel = Templates::Get("SettingsPanel");
     hud.settings->onClick.AddListener(game, &GameController::Settings);
 
+    // Under every panel, so that each panel holds the buttons too.
+    BuildPowerPanel(root);
     BuildStartPanel(root, game, level);
     BuildPausePanel(root, game, hud.pause);
     BuildGameOverPanel(root, game);

@@ -109,6 +109,8 @@ Image* Dim(Transform* parent) {
     auto* image = go->Add<Image>();
     image->color = Palette::dim;
     image->takesPresses = false;
+    // Modal: nothing beneath the layer, HUD button or bow, gets a press.
+    image->blocksPresses = true;
     return image;
 }
 

@@ -65,7 +65,7 @@ std::shared_ptr<const Sprite> LoadIcon(const std::string& name);
 /// A rounded panel.
 Image* Panel(Transform* parent, const std::string& name, const Place& place, Color fill, float radius = 28.f,
              Color edge = Color::clear(), float edgeWidth = 0.f);
-/// A full-screen dimming layer (takes no presses).
+/// A full-screen dimming layer that keeps every press from what lies beneath.
 Image* Dim(Transform* parent);
 /// A text label.
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize,

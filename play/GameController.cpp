@@ -150,13 +150,19 @@ void GameController::PauseTime() { GameTime::SetScale(0.f); }
 
 void GameController::ReleaseTime() { GameTime::SetScale(1.f); }
 
+// Only a game in play pauses, and resuming returns only from that pause: a won
+// or lost game, or one held by its second-chance offer, stays as it is.
 void GameController::PauseGame() {
+    if (gState != GState::PLAYING) return;
     GameTime::SetScale(0.f);
     gState = GState::PAUSED;
+    pausedByPlayer = true;
 }
 
 void GameController::ResumeGame() {
     GameTime::SetScale(1.f);
+    if (gState != GState::PAUSED || !pausedByPlayer) return;
+    pausedByPlayer = false;
     gState = GState::PLAYING;
 }
 
@@ -181,6 +187,9 @@ void GameController::NextLevel() {
 }
 
 void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
+    // A game that is already won, lost or held by its offer is not ended
+    // again: an arrow still in flight behind the panels may reach a bird.
+    if (gState != GState::PLAYING) return;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
     AdsManager* ads = AdsManager::instance.get();
     const bool offer = ads && ads->canViewVideoInGame;
@@ -202,6 +211,7 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
 }
 
 void GameController::GameFinished() {
+    pausedByPlayer = false;
     gState = GState::FINISHED;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
     SetActive(gameFinishedPanel, true);

@@ -52,9 +52,9 @@ public:
     void PauseTime();
     /// Lets game time run again; the state stays.
     void ReleaseTime();
-    /// Stops game time and pauses the level game.
+    /// Stops game time and pauses the level game; only a game in play pauses.
     void PauseGame();
-    /// Lets game time run and returns to play.
+    /// Lets game time run and returns to play from the player's own pause.
     void ResumeGame();
     /// Leaves for the level-select scene.
     void GoHome();
@@ -91,4 +91,5 @@ private:
     int arrowsLeft = 0;
     int lastTimeUpdate = 0;  // game time, whole seconds, of the last clock step
     bool warningActive = false;
+    bool pausedByPlayer = false;  // PAUSED came from PauseGame, not from the offer
 };

@@ -77,15 +77,15 @@ bool isRaycastTarget(const SceneObject* go) {
     for (const auto& c : go->components()) {
         // Texts never hide what lies below them; a label of a button is
         // reached through the button's own rectangle.
-        if (auto* g = dynamic_cast<Image*>(c.get()); g && g->enabled() && g->takesPresses) return true;
+        if (auto* g = dynamic_cast<Image*>(c.get()); g && g->enabled() && (g->takesPresses || g->blocksPresses))
+            return true;
         if (auto* s = dynamic_cast<UiControl*>(c.get()); s && s->enabled()) return true;
     }
     return false;
 }
 
-// The interactable element under a point, when the top-most element there
-// belongs to one: a panel drawn over a button hides it from presses.
-UiControl* selectableAt(Vector2 p) {
+// The top-most element that presses can hit under a point.
+SceneObject* topAt(Vector2 p) {
     SceneObject* top = nullptr;
     for (Canvas* canvas : UiSystem::rootCanvases()) {
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
@@ -94,12 +94,23 @@ UiControl* selectableAt(Vector2 p) {
             if (r.Contains(p)) top = go;
         });
     }
-    if (!top) return nullptr;
+    return top;
+}
+
+// The interactable element that the top-most element belongs to: a panel
+// drawn over a button hides it from presses.
+UiControl* selectableOf(SceneObject* top) {
     for (const Transform* t = top->transform(); t; t = t->parent()) {
         for (UiControl* s : t->sceneObject()->FindAll<UiControl>())
             if (s->enabled()) return s->interactable ? s : nullptr;
     }
     return nullptr;
+}
+
+bool blocksPresses(const SceneObject* go) {
+    for (const Image* image : go->FindAll<Image>())
+        if (image->enabled() && image->blocksPresses) return true;
+    return false;
 }
 
 void dragSlider(Slider* slider, Vector2 p) {
@@ -263,8 +274,13 @@ bool UiSystem::TakesPointer(const PointerEvent& e) {
     using T = PointerEvent::Type;
     if (e.type == T::Down) {
         Reset();  // a press without a release before it (a lost window focus)
-        UiControl* s = selectableAt(e.position);
-        if (!s) return false;
+        SceneObject* top = topAt(e.position);
+        UiControl* s = top ? selectableOf(top) : nullptr;
+        if (!s) {
+            // A modal backdrop keeps the press, its moves and its release.
+            st.taken = top && blocksPresses(top);
+            return st.taken;
+        }
         st.taken = true;
         st.target = s;
         s->pressed_ = true;

@@ -10,7 +10,8 @@
 // A press on an interactable element (Button, Toggle, Slider) belongs to the
 // UI and never reaches the input actions; its release neither. Presses hit
 // the top-most image or selectable under them: a panel drawn over a button
-// hides the button from presses, a text over it does not.
+// hides the button from presses, a text over it does not. A press on an image
+// that blocks presses is taken too, and goes nowhere.
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ public:
     bool preserveAspect = false;
     /// Fill 0..1 from the left (loading bars draw part of the image).
     float fillAmount = 1.f;
+    /// A modal backdrop: a press on it belongs to the UI and does nothing, so
+    /// neither the controls beneath nor the game's input actions receive it.
+    bool blocksPresses = false;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,

@@ -150,6 +150,7 @@ TEST_F(PlayTest, GameOversAlternateBetweenTheOfferAndTheGameOverPanel) {
     EXPECT_FALSE(AdsManager::instance->canViewVideoInGame);
     EXPECT_EQ(GameTime::scale(), 1.f);  // the scene runs on behind the offer
 
+    GameController::SetState(GState::PLAYING);  // as the offer's reward resumes play
     game().GameOver(nullptr, true);
     EXPECT_EQ(state(), GState::OVER);
     EXPECT_TRUE(game().gameOverPanel->isActive());

@@ -132,6 +132,41 @@ TEST_F(UiPointerTest, ThroughTheFrameLoopUiPressesNeverReachTheInputActions) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(UiPointerTest, AModalBackdropTakesEveryPressItCoversAndClicksNothing) {
+    auto asset = ActionSet::FromJson(kMouseOnly);
+    asset->Enable();
+    int gameDowns = 0;
+    asset->FindActionMap("Mouse").FindAction("Down").AddStarted([&](ActionContext&) { ++gameDowns; });
+    // A full-screen backdrop over everything, with one button of its own on top.
+    Ref<Button> ok;
+    Ref<Image> backdrop;
+    Ref<SceneObject> modal;
+    {
+        SceneObject* canvas = Scenes::activeScene()->Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        UiRect* root = MakeRect("Modal", canvas->transform());
+        root->Stretch();
+        modal = root->sceneObject();
+        UiRect* dim = MakeRect("Dim", root->transform());
+        dim->Stretch();
+        backdrop = dim->sceneObject()->Add<Image>();
+        backdrop->takesPresses = false;  // as a dimming layer is made
+        backdrop->blocksPresses = true;
+        ok = AddButton(root->transform(), "Ok", {960.f, 300.f});
+    }
+    Tap(960.f, 540.f);   // the Play button beneath
+    Tap(100.f, 600.f);   // empty screen beneath: no shot either
+    Tap(960.f, 300.f);   // the modal's own button still works
+    EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
+    EXPECT_EQ(gameDowns, 0);
+
+    modal->SetActive(false);
+    Tap(960.f, 540.f);
+    Tap(100.f, 600.f);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Play"}));
+    EXPECT_EQ(gameDowns, 1);
+}
+
 TEST_F(UiPointerTest, ToggleFlipsOnEachTapAndShowsItsGraphic) {
     Ref<SceneObject> check = SceneObject::Create("Check");
     toggle->graphic = check;

@@ -1,0 +1,140 @@
+#include "content/PowerPanel.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/UiKit.h"
+#include "powers/PowerButtonLook.h"
+#include "powers/PowerController.h"
+
+using namespace UiKit;
+
+namespace {
+
+// Thumb-sized on a phone: 150 canvas units are about 9 mm on a 2340x1080
+// screen of 6.5 inches.
+constexpr float kButton = 150.f;
+constexpr float kGap = 34.f;
+constexpr float kMargin = 30.f;
+constexpr int kRingDots = 20;
+
+using CVPower = PowerController::CVPower;
+
+struct PowerLook {
+    CVPower power;
+    const char* button;  // the button's field name
+    const char* count;   // the count text's field name
+    const char* icon;
+    Color face;
+};
+
+const PowerLook kPowers[] = {
+    {CVPower::GHOST, "ghostArrowButton", "ghostArrowCount", "powers/icon_ghost", Color::Hex(0x7B5CD6)},
+    {CVPower::SLOWMOTION, "slowMotionButton", "slowMotionCount", "powers/icon_slowmotion", Color::Hex(0x2FA39A)},
+    {CVPower::TARGETSSHIELD, "targetsShieldButton", "targetsShieldCount", "powers/icon_shield", Color::Hex(0x3A7FD9)},
+    {CVPower::FREEZEALL, "freezeAllButton", "freezeAllCount", "powers/icon_freeze", Color::Hex(0x4DB6E8)},
+    {CVPower::CENTER, "centerShootButton", "centerShootCount", "powers/icon_centershot", Color::Hex(0xE0523F)},
+};
+
+struct BuiltButton {
+    Button* button = nullptr;
+    Text* count = nullptr;
+};
+
+// The ring of dots around a locked button, clockwise from the top.
+std::vector<Ref<Image>> RingDots(Transform* parent) {
+    std::vector<Ref<Image>> dots;
+    const float radius = kButton * 0.5f + 14.f;
+    for (int i = 0; i < kRingDots; ++i) {
+        const float a = float(i) / float(kRingDots) * 6.2831853f;
+        const Vector2 at{radius * std::sin(a), radius * std::cos(a)};
+        Image* dot = Panel(parent, "Dot" + std::to_string(i + 1), Centered(at, {14.f, 14.f}), Palette::gold, 7.f);
+        dots.emplace_back(dot);
+    }
+    return dots;
+}
+
+BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook& look) {
+    BuiltButton out;
+    out.button = IconButton(row, look.button, look.icon, look.face,
+                            Place{{1.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f}, {kButton, kButton}});
+    Transform* face = out.button->transform();
+    // A larger glyph than the house icon buttons: the icon is the button's name.
+    if (Transform* icon = face->FindChild("Icon")) icon->sceneObject()->Find<UiRect>()->sizeDelta = {96.f, 96.f};
+
+    // Locked: a dark shade with the seconds left, and a ring that empties;
+    // under the badge, so the count stays readable.
+    SceneObject* shade = Node(face, "Lock", Centered({0.f, 0.f}, {kButton, kButton}));
+    Panel(shade->transform(), "Shade", Centered({0.f, 4.f}, {kButton, kButton}), Color::Hex(0x08101A, 0.66f),
+          kButton * 0.5f);
+    Icon(shade->transform(), "LockIcon", "powers/icon_lock", Centered({0.f, 34.f}, {44.f, 44.f}));
+    Text* seconds = Label(shade->transform(), "Seconds", "8", TypeScale::heading, Centered({0.f, -16.f}, {120.f, 70.f}),
+                          Palette::text, true);
+    // The count, as a badge on the upper right.
+    Image* badge = Panel(face, "Badge", Centered({kButton * 0.36f, kButton * 0.36f}, {62.f, 62.f}), Palette::gold,
+                         31.f, Color::Hex(0x8A5A00), 4.f);
+    out.count = Label(badge->transform(), look.count, "0", 34, Centered({0.f, 1.f}, {62.f, 62.f}), Palette::ink, true);
+
+    // Spent: a "+ video" mark over the lower edge offers the refill.
+    Image* mark = Panel(face, "VideoMark", Centered({0.f, -kButton * 0.47f}, {104.f, 46.f}), Palette::ink, 23.f,
+                        Palette::gold, 3.f);
+    Label(mark->transform(), "Plus", "+", 34, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {24.f, 2.f}, {30.f, 46.f}},
+          Palette::gold, true);
+    Icon(mark->transform(), "Video", "powers/icon_video", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {66.f, 0.f}, {40.f, 40.f}});
+    mark->sceneObject()->SetActive(false);
+
+    auto* lookBehaviour = out.button->sceneObject()->Add<PowerButtonLook>();
+    lookBehaviour->powers = powers;
+    lookBehaviour->power = look.power;
+    lookBehaviour->lockShade = shade;
+    lookBehaviour->lockSeconds = seconds;
+    lookBehaviour->ringDots = RingDots(shade->transform());
+    lookBehaviour->videoMark = mark->sceneObject();
+    shade->SetActive(false);
+
+    // The panel only activates the buttons of the powers the bow offers.
+    out.button->sceneObject()->SetActive(false);
+    return out;
+}
+
+}  // namespace
+
+PowerController* BuildPowerPanel(Transform* canvas) {
+    SceneObject* panel = FullScreen(canvas, "PowerPanel");
+    auto* powers = panel->Add<PowerController>();
+
+    SceneObject* row = Node(panel->transform(), "PowerRow",
+                            Place{{1.f, 0.f}, {1.f, 0.f}, {-kMargin - kButton * 0.5f, kMargin + kButton * 0.5f}, {0.f, 0.f}});
+    BuiltButton built[5];
+    for (int i = 0; i < 5; ++i) built[i] = PowerButton(row->transform(), powers, kPowers[i]);
+    powers->ghostArrowButton = built[0].button;
+    powers->ghostArrowCount = built[0].count;
+    powers->slowMotionButton = built[1].button;
+    powers->slowMotionCount = built[1].count;
+    powers->targetsShieldButton = built[2].button;
+    powers->targetsShieldCount = built[2].count;
+    powers->freezeAllButton = built[3].button;
+    powers->freezeAllCount = built[3].count;
+    powers->centerShootButton = built[4].button;
+    powers->centerShootCount = built[4].count;
+    built[0].button->onClick.AddListener(powers, &PowerController::ShootGhostArrow);
+    built[1].button->onClick.AddListener(powers, &PowerController::StartSlowMotion);
+    built[2].button->onClick.AddListener(powers, &PowerController::ActivateTargetsShield);
+    built[3].button->onClick.AddListener(powers, &PowerController::FreezAll);
+    built[4].button->onClick.AddListener(powers, &PowerController::CenterAutoShoot);
+
+    auto* layout = row->Add<PowerRow>();
+    layout->spacing = kButton + kGap;
+    for (int i = 4; i >= 0; --i) layout->slots.emplace_back(built[i].button->Find<UiRect>());
+
+    // The refill's status line, above the row.
+    Text* status = Label(panel->transform(), "videoStatusText", "", TypeScale::body,
+                         Place{{1.f, 0.f}, {1.f, 0.f}, {-kMargin, kMargin + kButton + 40.f}, {900.f, 56.f}},
+                         Palette::text, true, TextAlign::MiddleRight);
+    status->outlineColor = Palette::ink;
+    status->outlineWidth = 3.f;
+    status->sceneObject()->SetActive(false);
+    powers->videoStatusText = status;
+    return powers;
+}
