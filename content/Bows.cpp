@@ -36,20 +36,46 @@ BowData BowFrom(const nlohmann::json& j) {
 
 }  // namespace
 
-std::vector<BowData> LoadBows() {
-    const std::string path = Assets::Path("bows.json");
+namespace {
+
+// The "bows" array of assets/bows.json; empty (and logged) when unreadable.
+nlohmann::json ReadBows(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         Log::Error("cannot open " + path);
-        return {};
+        return nlohmann::json::array();
     }
+    try {
+        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json list = doc.at("bows");
+        if (list.is_array()) return list;
+        Log::Error(path + ": \"bows\" is not a list");
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(path + ": " + e.what());
+    }
+    return nlohmann::json::array();
+}
+
+}  // namespace
+
+std::vector<BowData> LoadBows() {
+    const std::string path = Assets::Path("bows.json");
     std::vector<BowData> bows;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(in);
-        for (const nlohmann::json& entry : doc.at("bows")) bows.push_back(BowFrom(entry));
+        for (const nlohmann::json& entry : ReadBows(path)) bows.push_back(BowFrom(entry));
     } catch (const nlohmann::json::exception& e) {
         Log::Error(path + ": " + e.what());
         return {};
     }
     return bows;
+}
+
+std::vector<std::string> LoadBowNames() {
+    const std::string path = Assets::Path("bows.json");
+    std::vector<std::string> names;
+    for (const nlohmann::json& entry : ReadBows(path)) {
+        const auto name = entry.find("name");
+        names.push_back(name != entry.end() && name->is_string() ? name->get<std::string>() : std::string());
+    }
+    return names;
 }

@@ -4,6 +4,7 @@
 #include "content/BowTemplates.h"
 #include "content/LevelScene.h"
 #include "content/MenuScenes.h"
+#include "content/ShopScene.h"
 #include "core/objects/SceneObject.h"
 #include "core/objects/Scene.h"
 #include "core/ui/Ui.h"
@@ -20,4 +21,5 @@ void RegisterContent() {
         return panel;
     });
     RegisterLevelScenes();
+    RegisterShopScene();
 }

@@ -1,0 +1,6 @@
+#pragma once
+// The shop scene "ShopLevel": bows to browse, buy and equip, single powers
+// and gold for rewarded videos.
+
+/// Registers "ShopLevel".
+void RegisterShopScene();

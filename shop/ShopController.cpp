@@ -1,0 +1,373 @@
+#include "shop/ShopController.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdint>
+
+#include "core/animation/Animator.h"
+#include "core/objects/Scene.h"
+#include "core/platform/Application.h"
+#include "core/platform/DateTime.h"
+#include "core/render/Render.h"
+#include "data/DataManager.h"
+#include "menus/FadeEffect.h"
+
+namespace {
+
+constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
+constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
+
+// Gold from a damaged preference or record must not wrap around.
+int AddGold(int gold, int amount) {
+    const int64_t sum = int64_t(gold) + int64_t(amount);
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : int(sum);
+}
+
+std::string Number(const char* prefix, int value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%d", prefix, value);
+    return text;
+}
+
+Text* LabelOf(Button* button) { return button ? button->FindInChildren<Text>(true) : nullptr; }
+
+void SetShown(Button* button, bool shown) {
+    if (button) button->sceneObject()->SetActive(shown);
+}
+
+const BowData* FindBow(const std::vector<BowData>& bows, int id) {
+    for (const BowData& bow : bows)
+        if (bow.bowID == id) return &bow;
+    return nullptr;
+}
+
+const BowSavedData* FindRecord(const std::vector<BowSavedData>& list, int id) {
+    for (const BowSavedData& record : list)
+        if (record.bowID == id) return &record;
+    return nullptr;
+}
+
+struct PowerRow {
+    int PowersData::*price;
+    int PowersData::*count;
+};
+PowerRow RowOf(ShopController::Powers kind) {
+    switch (kind) {
+        case ShopController::Powers::GHOST: return {&PowersData::ghostPrice, &PowersData::ghostArrowCount};
+        case ShopController::Powers::SLOW: return {&PowersData::slowPrice, &PowersData::slowMotionCount};
+        case ShopController::Powers::SHIELD: return {&PowersData::shieldPrice, &PowersData::targetsShieldCount};
+        case ShopController::Powers::FREEZE: return {&PowersData::freezePrice, &PowersData::freezeAllCount};
+        case ShopController::Powers::CENTER: break;
+    }
+    return {&PowersData::centerPrice, &PowersData::centerShootCount};
+}
+
+}  // namespace
+
+void ShopController::OnFirstTick() {
+    EquipAnOwnedBow(bows);
+    bowsDataList = DataManager::GetInstance().GetAllBows();
+    StartCountUp();
+    LoadBows();
+    LoadPowers();
+    TryResetinDateTime();
+}
+
+void ShopController::OnAppPause(bool paused) {
+    if (!paused) TryResetinDateTime();
+}
+
+void ShopController::EquipAnOwnedBow(const std::vector<BowData>& bows) {
+    DataManager& data = DataManager::GetInstance();
+    const std::vector<BowSavedData> list = data.GetAllBows();
+    const BowSavedData* equipped = FindRecord(list, data.GetBowSelectedID());
+    if (equipped && equipped->isBought) return;
+    for (const BowSavedData& record : list) {
+        if (record.isBought && FindBow(bows, record.bowID)) {
+            data.SetBowSelectedID(record.bowID);
+            return;
+        }
+    }
+    // Nothing owned at all: the first bow is everyone's, as on a first start.
+    data.SetBoughtBow(1);
+}
+
+void ShopController::LoadBows() {
+    currentBowID = DataManager::GetInstance().GetBowSelectedID();
+    ChangeBows();
+}
+
+void ShopController::ChangeBows() {
+    const int n = int(bows.size());
+    if (currentBowID > n) currentBowID = n;
+    if (currentBowID > 1) {
+        SetShown(leftButton.get(), true);
+    } else {
+        currentBowID = 1;
+        SetShown(leftButton.get(), false);
+    }
+    if (currentBowID == n) SetShown(rightButton.get(), false);
+    if (currentBowID < n) SetShown(rightButton.get(), true);
+
+    const BowData* bow = FindBow(bows, currentBowID);
+    if (!bow) {
+        SetShown(buyButton.get(), false);
+        SetShown(equipButton.get(), false);
+        return;
+    }
+    // A bow without a saved record (a short, damaged list) is shown for sale.
+    const BowSavedData* found = FindRecord(bowsDataList, bow->bowID);
+    const BowSavedData record = found ? *found : BowSavedData(bow->bowID, false, false);
+
+    if (Image* image = bowImage.get()) {
+        const SceneObject* object = bow->bowObject.get();
+        const SpriteRenderer* renderer = object ? object->Find<SpriteRenderer>() : nullptr;
+        image->sprite = renderer ? renderer->sprite : nullptr;
+    }
+    if (Image* image = arrowImage.get()) {
+        const SceneObject* object = bow->arrowData.arrowObject.get();
+        const SpriteRenderer* renderer = object ? object->Find<SpriteRenderer>() : nullptr;
+        image->sprite = renderer ? renderer->sprite : nullptr;
+    }
+
+    if (!record.isBought) {
+        Text* price = LabelOf(buyButton.get());
+        if (price) {
+            price->color = kWhite;
+            price->text = Number("Buy: ", bow->bowPrice);
+        }
+        SetShown(buyButton.get(), true);
+        SetShown(equipButton.get(), false);
+        if (price && DataManager::GetInstance().GetGoldStorage() < bow->bowPrice) price->color = kRed;
+    } else {
+        SetShown(buyButton.get(), false);
+        SetShown(equipButton.get(), true);
+        if (Text* state = LabelOf(equipButton.get())) state->text = record.isSelected ? "Equiped" : "Equip";
+        if (Button* equip = equipButton.get()) equip->interactable = !record.isSelected;
+    }
+
+    if (Text* text = bonusText.get()) text->text = Number("Bonus: ", bow->bowPower.arrowBonus);
+    const auto line = [this](const Ref<Text>& ref, bool offered) {
+        if (Text* text = ref.get()) {
+            text->text = offered ? "Yes" : "No";
+            text->color = offered ? yesColor : noColor;
+        }
+    };
+    line(ghostArrowText, bow->bowPower.ghostArrow);
+    line(slowMotionText, bow->bowPower.slowMotion);
+    line(targetsShieldText, bow->bowPower.targetsShield);
+    line(freezAllText, bow->bowPower.freezeAll);
+    line(centerShootText, bow->bowPower.centerShoot);
+
+    const size_t index = size_t(bow - bows.data());
+    if (Text* text = bowNameText.get()) text->text = index < bowNames.size() ? bowNames[index] : "";
+    if (Text* text = bowNumberText.get()) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%d / %d", bow->bowID, n);
+        text->text = shown;
+    }
+    currentBowID = bow->bowID;
+}
+
+void ShopController::ChangeBowsView(int side) {
+    if (side == -1) {
+        --currentBowID;
+    } else {
+        ++currentBowID;
+    }
+    ChangeBows();
+}
+
+void ShopController::SelectBowID() {
+    DataManager& data = DataManager::GetInstance();
+    // Only an owned bow is equipped; the button is offered for no other.
+    const BowSavedData* record = FindRecord(bowsDataList, currentBowID);
+    if (!record || !record->isBought) return;
+    data.SetBowSelectedID(currentBowID);
+    bowsDataList = data.GetAllBows();
+    LoadBows();
+}
+
+void ShopController::BuyBow() {
+    DataManager& data = DataManager::GetInstance();
+    const int gold = data.GetGoldStorage();
+    const BowData* bow = FindBow(bows, currentBowID);
+    if (bow && bow->bowPrice >= 0 && gold >= bow->bowPrice) {
+        data.SetBoughtBow(currentBowID);
+        bowsDataList = data.GetAllBows();
+        data.SetGoldStorage(gold - bow->bowPrice);
+        StartCountUp();
+        LoadBows();
+        LoadPowers();
+    } else {
+        StartNotEnoughGold();
+    }
+}
+
+void ShopController::BackHome() {
+    if (FadeEffect* effect = fade.get()) {
+        StartRoutine(effect->FadeInAsync(homeLevelName));
+    } else {
+        Scenes::Load(homeLevelName);
+    }
+}
+
+void ShopController::BuyGhostPower() { BuyPower(Powers::GHOST); }
+void ShopController::BuySlowPower() { BuyPower(Powers::SLOW); }
+void ShopController::BuyShieldPower() { BuyPower(Powers::SHIELD); }
+void ShopController::BuyFreezePower() { BuyPower(Powers::FREEZE); }
+void ShopController::BuyCenterPower() { BuyPower(Powers::CENTER); }
+
+void ShopController::BuyPower(Powers kind) {
+    DataManager& data = DataManager::GetInstance();
+    const int gold = data.GetGoldStorage();
+    const PowerRow row = RowOf(kind);
+    const int price = powersData.*row.price;
+    // A negative price from a damaged file would pay the player for buying.
+    if (gold < price || price < 0) {
+        StartNotEnoughGold();
+        return;
+    }
+    PowersData fresh = data.GetPowersData();
+    fresh.*row.count = AddGold(fresh.*row.count, 1);
+    data.SavePowersData(fresh);
+    data.SetGoldStorage(gold - price);
+    StartCountUp();
+    LoadPowers();
+}
+
+void ShopController::LoadPowers() {
+    DataManager& data = DataManager::GetInstance();
+    const int gold = data.GetGoldStorage();
+    powersData = data.GetPowersData();
+    const struct {
+        Powers kind;
+        Ref<Text> count;
+        Ref<Button> buy;
+    } rows[] = {{Powers::GHOST, powerGhostText, powerGhostBuyButton},
+                {Powers::SLOW, powerSlowText, powerSlowBuyButton},
+                {Powers::SHIELD, powerShieldText, powerShieldBuyButton},
+                {Powers::FREEZE, powerFreezeText, powerFreezeBuyButton},
+                {Powers::CENTER, powerCenterText, powerCenterBuyButton}};
+    for (const auto& r : rows) {
+        const PowerRow row = RowOf(r.kind);
+        if (Text* count = r.count.get()) count->text = std::to_string(powersData.*row.count);
+        if (Text* price = LabelOf(r.buy.get())) {
+            // The label shows the price that is charged, whatever the file holds.
+            price->text = std::to_string(powersData.*row.price);
+            price->color = gold < powersData.*row.price ? kRed : kWhite;
+        }
+    }
+}
+
+void ShopController::TryResetinDateTime() {
+    DataManager& data = DataManager::GetInstance();
+    DailyAdGoldData record = data.GetLastDateTime();
+    const DateTime now = DateTime::Now();
+    // Whole seconds, cut toward zero: open from one second before the moment on.
+    if ((now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0) record.dailyLimitReached = false;
+    // A clock set back past the last paid video would keep the offer closed
+    // for as long as it was set back; a closed offer waits one day at most.
+    if (record.dailyLimitReached && (record.lastDateTime - now).ticks > TimeSpan::TicksPerDay)
+        record.lastDateTime = now.AddDays(1);
+    data.SetLastDateTime(record);
+}
+
+void ShopController::WatchVieo() {
+    const bool limitReached = DataManager::GetInstance().GetLastDateTime().dailyLimitReached;
+    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
+    if (Button* button = watchVideoButton.get()) button->interactable = false;
+    if (limitReached) {
+        StartVideoFailed("daily limit reached!");
+        return;
+    }
+    if (!Application::internetReachable()) {
+        StartVideoFailed("No internet connection!");
+        return;
+    }
+    if (Text* status = videoStatusText.get()) status->text = "looking for video...";
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) {
+        StartVideoFailed("sorry no video found...");
+        return;
+    }
+    ads->onRewardedVideoEvent.RemoveAllListeners();
+    ads->onRewardedVideoEvent.AddListener(this, &ShopController::OnVideStatusChange);
+    if (!ads->ShowRewardedVideoAd()) StartVideoFailed("sorry no video found...");
+}
+
+void ShopController::OnVideStatusChange(AdsManager::RVStatus status) {
+    if (status == AdsManager::RVStatus::FINISHED) {
+        OnVideoSuccess();
+    } else {
+        StartVideoFailed("sorry no video found...");
+    }
+}
+
+void ShopController::OnVideoSuccess() {
+    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    if (Button* button = watchVideoButton.get()) button->interactable = true;
+    DataManager& data = DataManager::GetInstance();
+    DailyAdGoldData record = data.GetLastDateTime();
+    data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
+    const int sum = AddGold(record.GetRewardedAdGold(), record.goldEarnedFromAd);
+    record.dailyLimitReached = sum >= record.GetGoldEarnDayLimit();
+    record.goldEarnedFromAd = record.dailyLimitReached ? 0 : sum;
+    record.lastDateTime = DateTime::Now().AddDays(1);
+    data.SetLastDateTime(record);
+    StartCountUp();
+    LoadBows();
+    LoadPowers();
+}
+
+// One count-up at a time: a new one replaces the running one, so the text
+// always ends on the stored amount.
+void ShopController::StartCountUp() {
+    StopRoutine(countUp);
+    countUp = StartRoutine(LoadGoldAmount());
+}
+
+Routine ShopController::LoadGoldAmount() {
+    const int target = DataManager::GetInstance().GetGoldStorage();
+    int shown = 0;
+    while (shown < target) {
+        if (Text* text = goldText.get()) text->text = std::to_string(shown);
+        co_await NextFrame{};
+        shown = AddGold(shown, 10);
+    }
+    if (Text* text = goldText.get()) text->text = std::to_string(target);
+}
+
+// A refusal during a flash starts the two seconds again and keeps the
+// colour from before the first one.
+void ShopController::StartNotEnoughGold() {
+    if (flashing) {
+        StopRoutine(flash);
+    } else if (Text* text = goldText.get()) {
+        goldColorBeforeFlash = text->color;
+    }
+    flashing = true;
+    flash = StartRoutine(NotEnoughGold());
+}
+
+Routine ShopController::NotEnoughGold() {
+    Ref<Animator> animator(goldPanel ? goldPanel->Find<Animator>() : nullptr);
+    if (animator) animator->SetEnabled(true);
+    if (Text* text = goldText.get()) text->color = kRed;
+    co_await WaitSeconds{2.f};
+    if (animator) animator->SetEnabled(false);
+    if (Text* text = goldText.get()) text->color = goldColorBeforeFlash;
+    flashing = false;
+}
+
+void ShopController::StartVideoFailed(const char* text) {
+    StopRoutine(videoFailed);
+    videoFailed = StartRoutine(OnVideoFailed(text));
+}
+
+Routine ShopController::OnVideoFailed(const char* text) {
+    if (Text* status = videoStatusText.get()) status->text = text;
+    co_await WaitSeconds{1.5f};
+    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    if (Button* button = watchVideoButton.get()) button->interactable = true;
+}
