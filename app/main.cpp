@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "app/SolverVerbs.h"
 #include "content/Content.h"
 #include "content/Persistent.h"
 #include "core/ads/AdsService.h"
@@ -154,6 +155,8 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "solve") return RunSolveVerb(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "levels") return RunLevelsVerb(argc - 1, argv + 1, argv[0]);
     std::string error;
     const std::optional<Options> options = ParseOptions(argc, argv, &error);
     if (!options) {

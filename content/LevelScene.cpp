@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/Arena.h"
 #include "content/Bows.h"
@@ -75,26 +76,34 @@ void BuildLevelScene(const nlohmann::json& level) {
         SceneObject::Create("DebugWinner")->Add<DebugWinner>()->afterSeconds = float(std::atof(win));
 }
 
-void RegisterLevelScenes() {
+std::vector<nlohmann::json> ReadLevelList() {
     const std::string path = Assets::Path("levels.json");
     std::ifstream in(path);
     if (!in) {
         Log::Error("cannot open " + path);
-        return;
+        return {};
     }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
         Log::Error(path + ": " + e.what());
-        return;
+        return {};
     }
+    std::vector<nlohmann::json> out;
     for (const nlohmann::json& level : doc.value("levels", nlohmann::json::array())) {
         if (!IsUsableLevel(level)) {
             Log::Error(path + ": skipped a level without \"scene\", \"number\", \"arrows\", "
                             "\"minCenter\" and a \"timeLimit\" of at least 1");
             continue;
         }
+        out.push_back(level);
+    }
+    return out;
+}
+
+void RegisterLevelScenes() {
+    for (const nlohmann::json& level : ReadLevelList()) {
         const std::string name = level["scene"].get<std::string>();
         Scenes::Register(name, [level] { BuildLevelScene(level); });
     }

@@ -1,0 +1,142 @@
+#include "app/SolverVerbs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelScene.h"
+#include "core/platform/Log.h"
+#include "solver/LevelSolver.h"
+
+namespace {
+
+std::string ScratchFolder(const std::string& scene) {
+    return (std::filesystem::temp_directory_path() /
+            ("archery-solve-" + std::to_string(::getpid()) + "-" + scene))
+        .string();
+}
+
+bool WriteReplay(const std::string& path, const std::vector<solver::Drag>& drags, std::string* error) {
+    std::ofstream out(path, std::ios::trunc);
+    for (const ReplayEvent& e : solver::ReplayOf(drags)) out << ReplayFile::Format(e) << "\n";
+    out.flush();
+    if (!out) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSolveVerb(int argc, char** argv) {
+    std::string scene, outPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) outPath = argv[++i];
+        else if (scene.empty() && !a.empty() && a[0] != '-') scene = a;
+        else {
+            std::fprintf(stderr, "archery solve: unexpected \"%s\"\nusage: archery solve LevelNN [--out FILE]\n", a.c_str());
+            return 2;
+        }
+    }
+    if (scene.empty()) {
+        std::fprintf(stderr, "usage: archery solve LevelNN [--out FILE]\n");
+        return 2;
+    }
+    Log::SetQuiet(true);
+    const std::vector<nlohmann::json> levels = ReadLevelList();
+    const auto it = std::find_if(levels.begin(), levels.end(),
+                                 [&](const nlohmann::json& l) { return l.value("scene", "") == scene; });
+    if (it == levels.end()) {
+        std::fprintf(stderr, "archery solve: no level named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+    const std::string scratch = ScratchFolder(scene);
+    const solver::Solution sol = solver::SolveLevel(*it, scratch);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+
+    nlohmann::json line = sol.Figures(scene);
+    if (sol.won && !outPath.empty()) {
+        std::string error;
+        if (!WriteReplay(outPath, sol.drags, &error)) {
+            std::fprintf(stderr, "archery solve: %s\n", error.c_str());
+            return 1;
+        }
+        line["out"] = outPath;
+    }
+    std::printf("%s\n", line.dump().c_str());
+    if (!sol.won) std::fprintf(stderr, "archery solve: %s: %s\n", scene.c_str(), sol.reason.c_str());
+    return sol.won ? 0 : 1;
+}
+
+int RunLevelsVerb(int argc, char** argv, const char* self) {
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string outDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--jobs" && i + 1 < argc) jobs = unsigned(std::max(1, std::atoi(argv[++i])));
+        else if (a == "--out-dir" && i + 1 < argc) outDir = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: archery levels [--jobs N] [--out-dir DIR]\n");
+            return 2;
+        }
+    }
+    Log::SetQuiet(true);
+    std::vector<std::string> scenes;
+    for (const nlohmann::json& l : ReadLevelList()) scenes.push_back(l.value("scene", ""));
+    if (!outDir.empty()) std::filesystem::create_directories(outDir);
+
+    // One process per level, so the levels share the cores.
+    std::vector<std::string> lines(scenes.size());
+    std::vector<int> codes(scenes.size(), 1);
+    size_t next = 0;
+    std::mutex lock;
+    auto worker = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (next >= scenes.size()) return;
+                i = next++;
+            }
+            std::string command = "'" + std::string(self) + "' solve '" + scenes[i] + "'";
+            if (!outDir.empty()) {
+                std::string file = scenes[i];
+                std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+                command += " --out '" + (std::filesystem::path(outDir) / (file + ".jsonl")).string() + "'";
+            }
+            command += " 2>/dev/null";
+            std::FILE* pipe = ::popen(command.c_str(), "r");
+            std::string text;
+            if (pipe) {
+                char buffer[4096];
+                while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+                const int status = ::pclose(pipe);
+                codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+            }
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            lines[i] = text.empty() ? nlohmann::json{{"scene", scenes[i]}, {"won", false}, {"reason", "the solver failed"}}.dump()
+                                    : text;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned j = 0; j < std::min<size_t>(jobs, scenes.size()); ++j) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+    int failures = 0;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        std::printf("%s\n", lines[i].c_str());
+        failures += codes[i] != 0;
+    }
+    return failures == 0 ? 0 : 1;
+}
