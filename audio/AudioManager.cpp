@@ -18,6 +18,11 @@ void AudioManager::OnFirstTick() {
     LoadSettings();
 }
 
+void AudioManager::OnAppPause(bool paused) {
+    if (instance.get() != this) return;
+    AudioSystem::SetPaused(paused);
+}
+
 void AudioManager::LoadSettings() {
     DataManager& data = DataManager::GetInstance();
     canPlayEffect = data.GetEffectState();

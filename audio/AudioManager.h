@@ -40,6 +40,9 @@ public:
 
     void OnCreate() override;
     void OnFirstTick() override;
+    /// Music and effects hold while an advertisement (or the phone) holds the
+    /// game, and go on where they were after it.
+    void OnAppPause(bool paused) override;
 
 private:
     void PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale);

@@ -63,7 +63,9 @@ public:
         auto it = voices_.find(voice);
         return it != voices_.end() && (it->second.loop || it->second.left > 0.f);
     }
+    void SetPaused(bool paused) override { paused_ = paused; }
     void Advance(float dt) override {
+        if (paused_) return;
         for (auto it = voices_.begin(); it != voices_.end();) {
             it->second.left -= dt;
             if (!it->second.loop && it->second.left <= 0.f) {
@@ -80,11 +82,13 @@ private:
         bool loop = false;
     };
     std::map<int, Voice> voices_;
+    bool paused_ = false;
 };
 
 struct AudioState {
     std::unique_ptr<AudioDevice> device = std::make_unique<SilentDevice>();
     bool mixer = false;
+    bool paused = false;
     int nextVoice = 1;
     std::vector<PlayedSound> log;
     std::map<std::string, std::weak_ptr<const AudioClip>> clips;
@@ -139,6 +143,7 @@ bool AudioSystem::OpenMixer() {
     }
     s.device = std::move(device);
     s.mixer = true;
+    s.paused = false;
     return true;
 }
 
@@ -151,7 +156,17 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     s.device.reset();  // the old device ends its sounds first
     s.device = device ? std::move(device) : std::make_unique<SilentDevice>();
     s.mixer = false;
+    s.paused = false;
 }
+
+void AudioSystem::SetPaused(bool paused) {
+    auto& s = State();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    s.device->SetPaused(paused);
+}
+
+bool AudioSystem::paused() { return State().paused; }
 
 int AudioSystem::Start(const AudioClip& clip, float volume, bool loop, bool oneShot) {
     auto& s = State();

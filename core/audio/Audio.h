@@ -86,6 +86,8 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     /// Real seconds passed (the silent device ends its voices by them).
     virtual void Advance(float realDt) = 0;
+    /// Holds every voice where it is, or lets them all go on.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 /// The engine's audio: silent until OpenMixer() succeeds.
@@ -100,6 +102,10 @@ public:
     static void Frame(float realDt);
     /// Installs a device (tests); nullptr installs the silent one.
     static void SetDevice(std::unique_ptr<AudioDevice> device);
+    /// Holds every sound where it is (an advertisement, the app in the
+    /// background) or lets them go on; paused voices still count as playing.
+    static void SetPaused(bool paused);
+    static bool paused();
 
 private:
     friend class AudioSource;

@@ -57,6 +57,11 @@ public:
         return channel >= 0 && Mix_Playing(channel) != 0;
     }
 
+    void SetPaused(bool paused) override {
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+
     void Advance(float) override {
         // Forget voices whose sound ended, so the map stays small.
         std::erase_if(voices_, [this](const auto& v) { return !IsPlaying(v.first); });

@@ -109,6 +109,30 @@ TEST_F(TargetTest, ABirdHitRemovesTheArrowAndEndsTheGameAtOnce) {
     EXPECT_FALSE(effectRef);
 }
 
+TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnceOrWithoutAnEffectTemplate) {
+    auto effects = [this] {
+        int n = 0;
+        for (Transform* child : target->transform()->children()) n += child->sceneObject()->name == "BirdKillEffect";
+        return n;
+    };
+    // Two arrows reach the bird in one frame: both report it before it is gone.
+    target->BirdKilled(bird.get());
+    target->BirdKillEffect();
+    target->BirdKillEffect();
+    EXPECT_EQ(effects(), 1);
+    Frames(1);
+    EXPECT_FALSE(bird);
+    EXPECT_EQ(effects(), 1);
+
+    // A scene without the effect's template still loses the bird.
+    target->birdKillEffect = nullptr;
+    Ref<SceneObject> second(Copy(*Templates::Get("Bird"), target->transform()));
+    target->BirdKilled(second.get());
+    target->BirdKillEffect();
+    Frames(1);
+    EXPECT_FALSE(second);
+}
+
 TEST_F(TargetTest, UnderTheTargetsShieldABirdLetsArrowsThrough) {
     AnimalController::inShield = true;
     Frames(1);

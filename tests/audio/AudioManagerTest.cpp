@@ -8,6 +8,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/Persistent.h"
+#include "core/ads/AdsService.h"
 #include "core/audio/Audio.h"
 #include "data/DataManager.h"
 #include "play/GameController.h"
@@ -138,6 +139,27 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsPlaying) {
     EXPECT_TRUE(first->backgroundSource->isPlaying());
     EXPECT_EQ(engine.activeScene()->Find("AudioManager"), nullptr);
     EXPECT_EQ(Played(), Names{"music.wav"});  // the copy never reloaded the settings
+}
+
+TEST_F(AudioManagerTest, AnAdvertisementHoldsMusicAndEffectsAndTheyGoOnAfterIt) {
+    Start(true, true, true);
+    AdsService::Reset();
+    AdsService::Initialize("test", false);
+    AdsService::SetMode(AdsMode::Ready);
+    audio().PlayTimesUpEffect();  // 1.6 s long
+    Frames(32);                   // half a second of it heard
+    AdsService::Show("rewardedVideo");
+    ASSERT_TRUE(AdsService::isShowing());
+    EXPECT_TRUE(AudioSystem::paused());
+    Frames(64 * 5);  // the five seconds of the video
+    ASSERT_FALSE(AdsService::isShowing());
+    EXPECT_FALSE(AudioSystem::paused());
+    // The warning was held, not cut: its last second still plays after the video.
+    EXPECT_TRUE(audio().effectSource->isPlaying());
+    Frames(64 * 1 + 16);
+    EXPECT_FALSE(audio().effectSource->isPlaying());
+    EXPECT_TRUE(audio().backgroundSource->isPlaying());
+    AdsService::Reset();
 }
 
 }  // namespace
