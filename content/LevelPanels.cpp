@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/LevelTeaching.h"
 #include "content/UiKit.h"
 #include "core/animation/Animator.h"
 #include "core/objects/Scene.h"
@@ -112,10 +113,11 @@ Text* GoalLine(Transform* card, const std::string& name, const std::string& icon
 
 // The start panel's text lines above the countdown: the level's goals, each
 // around "VALUE". Lines that teach the level's rules belong here too.
-void StartPanelLines(Transform* card, GameController* game, const nlohmann::json& /*level*/) {
+void StartPanelLines(Transform* card, GameController* game, const nlohmann::json& level) {
     game->centerToHitText = GoalLine(card, "centerToHitText", "icon_target", "Hit the bullseye VALUE times", 180.f);
     game->timeLimitText = GoalLine(card, "timeLimitText", "icon_clock", "Within VALUE seconds", 95.f);
     game->arrowLimitText = GoalLine(card, "arrowLimitText", "icon_quiver", "With VALUE arrows", 10.f);
+    AddTeachingLines(card, level);
 }
 
 void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::json& level) {

@@ -9,6 +9,7 @@
 #include "content/Bows.h"
 #include "content/Fade.h"
 #include "content/LevelPanels.h"
+#include "content/LevelTeaching.h"
 #include "content/UiKit.h"
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
@@ -65,6 +66,7 @@ void BuildLevelScene(const nlohmann::json& level) {
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
     BuildLevelPanels(canvas, game, level);
+    AddDragHint(canvas, level);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
