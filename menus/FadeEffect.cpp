@@ -17,6 +17,23 @@ void SetAlpha(const Ref<Image>& image, Color base, float alpha) {
 }
 }  // namespace
 
+// Marks the fade busy for the life of one transition. A transition that ends
+// early (a refused load, its caller deactivated) frees the fade again; one
+// that lets the next scene in keeps it busy until this scene is gone.
+class FadeEffect::Busy {
+public:
+    explicit Busy(FadeEffect* fade) : fade_(fade) { fade->loading = true; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    ~Busy() {
+        if (FadeEffect* fade = fade_.get(); fade && !keep) fade->loading = false;
+    }
+    bool keep = false;
+
+private:
+    Ref<FadeEffect> fade_;
+};
+
 void FadeEffect::OnFirstTick() { StartRoutine(FadeOut()); }
 
 Routine FadeEffect::FadeOut() {
@@ -34,6 +51,8 @@ Routine FadeEffect::FadeOut() {
 }
 
 Routine FadeEffect::FadeInAsync(std::string levelName) {
+    if (loading) co_return;
+    Busy busy(this);
     const Ref<Image> image(fadeImage.get());  // see FadeOut
     const Ref<Slider> bar(loadingBar.get());
     const std::shared_ptr<SceneLoad> load = Scenes::LoadAsync(levelName);
@@ -59,5 +78,6 @@ Routine FadeEffect::FadeInAsync(std::string levelName) {
         SetAlpha(image, color, alpha);
         co_await NextFrame{};
     }
+    busy.keep = true;
     load->activationAllowed = true;
 }

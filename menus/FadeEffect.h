@@ -15,10 +15,17 @@ public:
     Ref<Slider> loadingBar;  // editor-set, may be empty
 
     /// The routine that loads `levelName` and fades into it; the caller starts
-    /// it on its own behaviour.
+    /// it on its own behaviour. While one runs, a second one ends at once, so a
+    /// double press on a button that changes scene does nothing more.
     Routine FadeInAsync(std::string levelName);
+    /// A transition to another scene is under way.
+    bool isLoading() const { return loading; }
     /// Clears the fade image in half a second of game time.
     Routine FadeOut();
 
     void OnFirstTick() override;
+
+private:
+    class Busy;
+    bool loading = false;
 };

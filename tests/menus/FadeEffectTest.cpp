@@ -6,6 +6,7 @@
 
 #include "content/Fade.h"
 #include "content/UiKit.h"
+#include "core/platform/Log.h"
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
@@ -135,6 +136,37 @@ TEST_F(FadeTest, UnknownSceneLeavesTheScreenUsable) {
     Frames(60);
     EXPECT_FLOAT_EQ(alpha(), 0.f);
     EXPECT_EQ(scene(), "TestScene");
+    EXPECT_FALSE(fade->isLoading());
+    Transition();
+    Frames(60);
+    EXPECT_EQ(scene(), "Next");
+}
+
+// A double press on a button that changes scene: the second press finds its
+// fade busy and does nothing, quietly, wherever the first one has got to.
+TEST_F(FadeTest, ASecondTransitionWhileOneRunsDoesNothing) {
+    Scenes::Register("Other", [] { SceneObject::Create("OtherMarker"); });
+    StartWithFade(true);
+    Frames(40);
+    Log::StartCapture();
+    Transition();
+    for (int frame = 0; frame < 40 && scene() == "TestScene"; ++frame) {
+        Transition("Other");
+        EXPECT_TRUE(fade->isLoading());
+        Frames(1);
+    }
+    EXPECT_TRUE(Log::captured().empty());
+    Log::StopCapture();
+    EXPECT_EQ(scene(), "Next");
+}
+
+TEST_F(FadeTest, ATransitionWhoseCallerStopsFreesTheFade) {
+    StartWithFade(false);
+    Frames(40);
+    Transition();
+    Frames(3);
+    caller->sceneObject()->SetActive(false);
+    EXPECT_FALSE(fade->isLoading());
 }
 
 }  // namespace
