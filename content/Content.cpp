@@ -13,13 +13,6 @@ void RegisterContent() {
     RegisterMenuScenes();
     RegisterArenaTemplates();
     RegisterBowTemplates();
-    // The settings panel's contents come with the settings screen; the level's
-    // settings button copies this template already.
-    Templates::Register("SettingsPanel", [] {
-        SceneObject* panel = SceneObject::Create("SettingsPanel");
-        panel->Add<UiRect>()->Stretch();
-        return panel;
-    });
     RegisterLevelScenes();
     RegisterShopScene();
 }

@@ -102,12 +102,12 @@ TEST_F(MenuFlowTest, SplashLeadsHomeThenToLevelSelectAndTheFirstLevel) {
     EXPECT_TRUE(AudioManager::instance->backgroundSource->loop);
     EXPECT_TRUE(AudioManager::instance->backgroundSource->clip);
 
-    Press("PlayButton");
+    Press("playButton");
     ASSERT_EQ(scene(), "SelectLevel");
-    Press("HomeButton");
+    Press("GoHome");
     ASSERT_EQ(scene(), "HomeLevel");
-    Press("PlayButton");
-    Press("PlayButton");
+    Press("playButton");
+    Press("levelButton1");
     EXPECT_EQ(scene(), "Level01");
 }
 

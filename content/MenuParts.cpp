@@ -1,0 +1,113 @@
+#include "content/MenuParts.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "content/Fade.h"
+#include "menus/FadeEffect.h"
+#include "content/SceneLink.h"
+#include "core/platform/Assets.h"
+#include "core/platform/Log.h"
+#include "core/render/Render.h"
+
+using namespace UiKit;
+
+namespace MenuParts {
+namespace {
+
+// A deep evening sky with a warm glow behind the centre, shared by all menus.
+std::shared_ptr<const Sprite> Backdrop() {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
+        "<defs><linearGradient id=\"sky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
+        "<stop offset=\"0\" stop-color=\"#2D6FB0\"/><stop offset=\"0.55\" stop-color=\"#1F3F66\"/>"
+        "<stop offset=\"1\" stop-color=\"#14202E\"/></linearGradient>"
+        "<radialGradient id=\"glow\" cx=\"50%\" cy=\"38%\" r=\"45%\">"
+        "<stop offset=\"0\" stop-color=\"#FFC83D\" stop-opacity=\"0.26\"/>"
+        "<stop offset=\"0.5\" stop-color=\"#FFC83D\" stop-opacity=\"0.08\"/>"
+        "<stop offset=\"1\" stop-color=\"#FFC83D\" stop-opacity=\"0\"/></radialGradient></defs>"
+        "<rect width=\"1920\" height=\"1080\" fill=\"url(#sky)\"/>"
+        "<rect width=\"1920\" height=\"1080\" fill=\"url(#glow)\"/>"
+        "<path d=\"M0 930 C320 880 560 960 900 915 C1240 870 1560 950 1920 900 L1920 1080 L0 1080 Z\" "
+        "fill=\"#10202F\" fill-opacity=\"0.7\"/></svg>";
+    return Sprite::FromSvg("menu_backdrop", svg);
+}
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", double(v));
+    return buf;
+}
+
+}  // namespace
+
+SceneObject* MenuCanvas(const std::string& name) {
+    SceneObject* canvas = MakeCanvas(name);
+    SceneObject* back = FullScreen(canvas->transform(), "Backdrop");
+    auto* image = back->Add<Image>();
+    image->sprite = Backdrop();
+    image->takesPresses = false;
+    return canvas;
+}
+
+FadeEffect* SceneFade() { return BuildFade(MakeCanvas("FadeCanvas", 100)->transform()); }
+
+void LinkTo(Button* button, FadeEffect* fade, const std::string& scene) {
+    auto* link = button->sceneObject()->Add<SceneLink>();
+    link->fadeEffect = fade;
+    link->sceneName = scene;
+    button->onClick.AddListener(link, &SceneLink::Go);
+}
+
+void BlockPresses(Image* dim) {
+    dim->takesPresses = true;
+    // A control with no action: the UI keeps the press, so it reaches no one.
+    auto* button = dim->sceneObject()->Add<Button>();
+    button->pressedColor = button->normalColor;
+}
+
+Modal BlockingModal(Transform* parent, const std::string& name, Vector2 cardSize, const std::string& title,
+                    Color accent) {
+    Modal modal = MakeModal(parent, name, cardSize, title, accent);
+    modal.root->SetActive(true);
+    BlockPresses(modal.root->transform()->FindChild("Dim")->sceneObject()->Find<Image>());
+    // The card itself hides what lies below it, also between its buttons.
+    modal.card->sceneObject()->Find<Image>()->takesPresses = true;
+    return modal;
+}
+
+std::string SvgBody(const std::string& file, const std::string& idPrefix,
+                    const std::map<std::string, std::string>& recolour) {
+    const std::string path = Assets::Path("sprites/" + file);
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("cannot open " + path);
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string svg = text.str();
+    const size_t open = svg.find("<svg");
+    const size_t openEnd = open == std::string::npos ? open : svg.find('>', open);
+    const size_t close = svg.rfind("</svg>");
+    if (openEnd == std::string::npos || close == std::string::npos || close < openEnd) {
+        Log::Error(path + ": not an SVG picture");
+        return {};
+    }
+    std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
+    body = std::regex_replace(body, std::regex("<!--[\\s\\S]*?-->"), "");
+    body = std::regex_replace(body, std::regex("id=\"([^\"]+)\""), "id=\"" + idPrefix + "$1\"");
+    body = std::regex_replace(body, std::regex("url\\(#([^)]+)\\)"), "url(#" + idPrefix + "$1)");
+    for (const auto& [from, to] : recolour)
+        body = std::regex_replace(body, std::regex(from, std::regex::icase), to);
+    return body;
+}
+
+std::string Placed(const std::string& body, float x, float y, float size, float sourceSize) {
+    return "<g transform=\"translate(" + Num(x) + " " + Num(y) + ") scale(" + Num(size / sourceSize) + ")\">" +
+           body + "</g>";
+}
+
+}  // namespace MenuParts

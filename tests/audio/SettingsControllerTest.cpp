@@ -1,0 +1,151 @@
+// The settings panel: it shows the stored settings, stores each change at
+// once and has the audio manager follow; in a level it leaves the game alone
+// and keeps its presses from the bow.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "audio/SettingsController.h"
+#include "content/Content.h"
+#include "content/MenuScenes.h"
+#include "content/Persistent.h"
+#include "content/UiKit.h"
+#include "core/audio/Audio.h"
+#include "core/objects/Scene.h"
+#include "core/platform/Preferences.h"
+#include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
+#include "data/DataManager.h"
+#include "play/GameController.h"
+#include "tests/core/objects/EngineFixture.h"
+#include "tests/menus/TempDataFolder.h"
+
+namespace {
+
+class SettingsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        RegisterMenuScenes();
+        AudioLog::Clear();
+    }
+    // A menu-like scene with a canvas and the audio manager.
+    void StartMenu() {
+        StartIn([this] {
+            canvas = UiKit::MakeCanvas("Canvas");
+            BuildAudioManager();
+        });
+        Frames(1);
+    }
+    SettingsController* Open() {
+        SceneObject* copy = Copy(*Templates::Get("SettingsPanel"), canvas->transform());
+        Frames(1);
+        return copy->Find<SettingsController>();
+    }
+    static std::string TextOf(const Ref<Toggle>& t) { return t->FindInChildren<Text>(true)->text; }
+    static void Press(const Ref<Toggle>& t) { t->SetIsOn(!t->isOn); }
+
+    TempDataFolder data;
+    Ref<SceneObject> canvas;
+};
+
+TEST_F(SettingsTest, EachToggleStoresItsSettingAtOnceAndTheAudioManagerFollows) {
+    StartMenu();
+    SettingsController* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->musicToggle->isOn);
+    EXPECT_TRUE(panel->effectToggle->isOn);
+    EXPECT_EQ(TextOf(panel->musicToggle), "On");
+    EXPECT_EQ(TextOf(panel->effectToggle), "On");
+
+    struct Step {
+        bool music;  // which toggle is pressed
+        bool musicOn, effectsOn;
+    };
+    for (const Step s : {Step{true, false, true}, Step{false, false, false}, Step{true, true, false},
+                         Step{false, true, true}}) {
+        Press(s.music ? panel->musicToggle : panel->effectToggle);
+        EXPECT_EQ(Preferences::GetInt("MUSIC_STATR_TAG", 1), s.musicOn ? 1 : 0);
+        EXPECT_EQ(Preferences::GetInt("EFFECT_STATE_TAG", 1), s.effectsOn ? 1 : 0);
+        EXPECT_EQ(AudioManager::instance->musicAllowed(), s.musicOn);
+        EXPECT_EQ(AudioManager::instance->effectsAllowed(), s.effectsOn);
+        EXPECT_EQ(TextOf(panel->musicToggle), s.musicOn ? "On" : "Off");
+        EXPECT_EQ(TextOf(panel->effectToggle), s.effectsOn ? "On" : "Off");
+    }
+    // Outside a level no music starts.
+    EXPECT_FALSE(AudioManager::instance->backgroundSource->isPlaying());
+}
+
+TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) {
+    StartMenu();
+    SettingsController* panel = Open();
+    Press(panel->musicToggle);
+    panel->ClosePanel();
+    Frames(1);
+    EXPECT_EQ(canvas->transform()->FindChild("SettingsPanel"), nullptr);
+    panel = Open();
+    EXPECT_FALSE(panel->musicToggle->isOn);
+    EXPECT_EQ(TextOf(panel->musicToggle), "Off");
+    EXPECT_TRUE(panel->effectToggle->isOn);
+}
+
+// Showing the stored settings is not a change: opening the panel in a level
+// must not restart the music.
+TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOnce) {
+    RegisterContent();
+    ASSERT_TRUE(engine.LoadFirstScene("Level01"));
+    EnsurePersistentObjects();
+    engine.RunFor(3.5f, kFrame);
+    GameController& game = *GameController::instance;
+    ASSERT_TRUE(GameController::IsPlaying());
+    AudioSource& music = *AudioManager::instance->backgroundSource;
+    ASSERT_TRUE(music.isPlaying());
+    AudioLog::Clear();
+
+    game.Settings();
+    Frames(1);
+    SceneObject* copy = game.gameCanvas->transform()->FindChild("SettingsPanel")->sceneObject();
+    SettingsController& panel = *copy->Find<SettingsController>();
+    EXPECT_TRUE(GameController::IsPlaying());
+    EXPECT_EQ(GameTime::scale(), 1.f);
+    EXPECT_TRUE(AudioLog::played().empty());
+
+    Press(panel.musicToggle);
+    EXPECT_FALSE(music.isPlaying());
+    Press(panel.musicToggle);
+    EXPECT_TRUE(music.isPlaying());
+    ASSERT_FALSE(AudioLog::played().empty());
+    EXPECT_FALSE(AudioLog::played().back().oneShot);  // the music itself, from its start
+}
+
+TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {
+    RegisterContent();
+    ASSERT_TRUE(engine.LoadFirstScene("Level01"));
+    EnsurePersistentObjects();
+    engine.RunFor(3.5f, kFrame);
+    GameController& game = *GameController::instance;
+    ASSERT_TRUE(GameController::IsPlaying());
+    // The drag of a full pull on the left half, as a player makes it.
+    auto drag = [this] {
+        using T = PointerEvent::Type;
+        for (const auto& [type, x, y] : {std::tuple{T::Down, 400.f, 540.f}, std::tuple{T::Move, 320.f, 553.f},
+                                         std::tuple{T::Move, 240.f, 567.f}, std::tuple{T::Up, 240.f, 567.f}}) {
+            engine.PushPointer({type, PointerDevice::Mouse, {x, y}});
+            Frames(4);
+        }
+        Frames(10);
+    };
+    const int arrows = game.arrowsRemaining();
+    game.Settings();
+    Frames(1);
+    drag();
+    EXPECT_EQ(game.arrowsRemaining(), arrows);
+
+    game.gameCanvas->transform()->FindChild("SettingsPanel")->sceneObject()->Find<SettingsController>()->ClosePanel();
+    Frames(1);
+    drag();
+    EXPECT_EQ(game.arrowsRemaining(), arrows - 1);  // the same drag shoots without the panel
+}
+
+}  // namespace
