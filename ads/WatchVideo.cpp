@@ -29,6 +29,8 @@ void WatchVideo::GameOver(TargetController* target, bool arrowsOut) {
     arrowsFinished = arrowsOut;
     if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
     SetActive(watchVideoButton.get(), true);
+    if (Text* cause = causeText.get())
+        cause->text = target ? "An arrow hit the bird!" : arrowsFinished ? "Out of arrows!" : "Time is up!";
     Text* label = WatchLabel();
     if (!label) return;
     const int timeLeft = GameController::instance ? GameController::instance->timeLeft : 0;

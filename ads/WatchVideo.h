@@ -18,6 +18,7 @@ public:
     Ref<Button> watchVideoButton;   // editor-set; its first text carries the offer label
     Ref<Text> videoStatusText;      // editor-set
     Ref<Text> videoCountDownText;   // editor-set
+    Ref<Text> causeText;            // editor-set, optional: why the game stopped
 
     /// Seconds a time reward adds (the offer says 20).
     static constexpr int rewardSeconds = 22;

@@ -176,21 +176,24 @@ void BuildGameOverPanel(Transform* canvas, GameController* game) {
 }
 
 void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
-    Modal offer = MakeModal(canvas, "watchVideoPanel", {860.f, 640.f}, "Second chance", Palette::warm);
+    Modal offer = MakeModal(canvas, "watchVideoPanel", {1000.f, 640.f}, "Second chance", Palette::warm);
     auto* watch = offer.root->Add<WatchVideo>();
-    Icon(offer.card, "VideoIcon", "powers/icon_video", Centered({0.f, 150.f}, {96.f, 96.f}));
+    // Why the game stopped, then what a video gives.
+    Text* cause = Label(offer.card, "Cause", "", TypeScale::heading, Centered({0.f, 170.f}, {780.f, 70.f}),
+                        Palette::text, true);
     Label(offer.card, "Message", "Watch a short video to keep going", TypeScale::body,
-          Centered({0.f, 60.f}, {780.f, 60.f}), Palette::mutedText);
+          Centered({0.f, 100.f}, {780.f, 60.f}), Palette::mutedText);
     // Its label is set by the cause; this one stays when the arrows ran out
     // with ten seconds or fewer left.
     Button* button = TextButton(offer.card, "watchVideoButton", "+10 arrows", Palette::primary,
-                                Centered({0.f, -70.f}, {560.f, 124.f}), "icon_play");
+                                Centered({0.f, -40.f}, {560.f, 124.f}), "icon_play");
     button->onClick.AddListener(watch, &WatchVideo::ShowVideo);
-    Text* status = Label(offer.card, "videoStatusText", "", TypeScale::heading, Centered({0.f, -70.f}, {800.f, 124.f}),
+    // One line even for "congrats you have a second chance".
+    Text* status = Label(offer.card, "videoStatusText", "", TypeScale::body, Centered({0.f, -40.f}, {960.f, 124.f}),
                          Palette::gold, true);
     status->sceneObject()->SetActive(false);
     // Seconds left to accept, in a ring below the button.
-    Image* ring = Panel(offer.card, "CountDownRing", Centered({0.f, -225.f}, {110.f, 110.f}), Palette::ink, 55.f,
+    Image* ring = Panel(offer.card, "CountDownRing", Centered({0.f, -210.f}, {110.f, 110.f}), Palette::ink, 55.f,
                         Palette::gold, 5.f);
     Text* seconds = Label(ring->transform(), "videoCountDownText", "5", TypeScale::heading,
                           Centered({0.f, 2.f}, {110.f, 110.f}), Palette::gold, true);
@@ -203,6 +206,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     watch->watchVideoButton = button;
     watch->videoStatusText = status;
     watch->videoCountDownText = seconds;
+    watch->causeText = cause;
     game->watchVideoPanel = offer.root;
 }
 
