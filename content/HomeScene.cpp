@@ -20,6 +20,8 @@ constexpr float kChestY = 100.f;
 constexpr float kCountDownY = -200.f;
 constexpr float kRoundButton = 140.f;
 constexpr Color kChestGold = Color::Hex(0xF2A93B);
+// Collect takes the place of Play, hiding it whole under the dimming.
+const Place kPlayPlace{{0.5f, 0.f}, {0.5f, 0.f}, {0.f, 60.f}, {540.f, 150.f}};
 
 std::shared_ptr<AnimationClip> Clip(const std::string& name, float length, bool loop) {
     auto clip = std::make_shared<AnimationClip>();
@@ -173,25 +175,46 @@ Button* BuildOpenButton(Transform* root) {
 
 SceneObject* GiftTile(Transform* row, const std::string& name, const std::string& picture, const std::string& amount,
                       const std::string& caption) {
-    const Vector2 size{200.f, 270.f};
+    const Vector2 size{184.f, 236.f};
     Image* tile = Panel(row, name, Centered({0.f, 0.f}, size), Color::Hex(0x14202E), 30.f, Palette::gold, 4.f);
     Transform* t = tile->transform();
-    Icon(t, "Picture", picture, Centered({0.f, 42.f}, {150.f, 150.f}));
-    Label(t, "Amount", amount, TypeScale::heading - 8, Centered({0.f, -62.f}, {190.f, 60.f}), Palette::gold, true)
+    Icon(t, "Picture", picture, Centered({0.f, 36.f}, {132.f, 132.f}));
+    Label(t, "Amount", amount, TypeScale::heading - 10, Centered({0.f, -56.f}, {176.f, 56.f}), Palette::gold, true)
         ->outlineColor = Color::Hex(0x0B1420);
-    Label(t, "Caption", caption, TypeScale::caption - 6, Centered({0.f, -108.f}, {196.f, 36.f}), Palette::mutedText);
+    Label(t, "Caption", caption, TypeScale::caption - 6, Centered({0.f, -96.f}, {180.f, 34.f}), Palette::mutedText);
     tile->sceneObject()->Add<Animator>()->controller = PopIn();
     tile->sceneObject()->SetActive(false);  // the reveal shows the gifts won
     return tile->sceneObject();
 }
 
+// The gifts come out of the open chest: everything else is dimmed, the chest
+// shines where it stands, the pictures line up under it.
 SceneObject* BuildGiftPanel() {
     SceneObject* root = SceneObject::Create("OpenChestPanel");
     root->Add<UiRect>()->Stretch();
     auto* chest = root->Add<OpenChest>();
-    Modal modal = MenuParts::BlockingModal(root->transform(), "Panel", {1400.f, 660.f}, "Daily chest", kChestGold);
+    Image* dim = Dim(root->transform());
+    dim->color = Color::Hex(0x08101A, 0.72f);
+    MenuParts::BlockPresses(dim);
 
-    SceneObject* row = Node(modal.card, "Gifts", Centered({0.f, 40.f}, {1320.f, 270.f}));
+    SceneObject* rays = Node(root->transform(), "Glow", Centered({0.f, kChestY + 10.f}, {900.f, 700.f}));
+    auto* glow = rays->Add<Image>();
+    glow->sprite = Sprite::FromSvg(
+        "gift_glow",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"700\" viewBox=\"0 0 900 700\">"
+        "<defs><radialGradient id=\"g\" cx=\"50%\" cy=\"50%\" r=\"50%\">"
+        "<stop offset=\"0\" stop-color=\"#FFE08A\" stop-opacity=\"0.6\"/>"
+        "<stop offset=\"0.5\" stop-color=\"#FFB03B\" stop-opacity=\"0.2\"/>"
+        "<stop offset=\"1\" stop-color=\"#FFB03B\" stop-opacity=\"0\"/></radialGradient></defs>"
+        "<ellipse cx=\"450\" cy=\"350\" rx=\"450\" ry=\"350\" fill=\"url(#g)\"/></svg>");
+    glow->takesPresses = false;
+    Picture(root->transform(), "OpenChest", "menus/chest_open", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
+    Text* title = Label(root->transform(), "Title", "Your daily gifts!", TypeScale::title,
+                        Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {1100.f, 100.f}}, Palette::gold, true);
+    title->outlineColor = Color::Hex(0x0B1420);
+    title->outlineWidth = 5.f;
+
+    SceneObject* row = Node(root->transform(), "Gifts", Centered({0.f, -172.f}, {1300.f, 236.f}));
     row->Add<RowLayout>()->spacing = 22.f;
     Transform* r = row->transform();
     chest->goldPanel = GiftTile(r, "goldPanel", "menus/gift_gold", "+100", "Gold");
@@ -201,9 +224,10 @@ SceneObject* BuildGiftPanel() {
     chest->freezePanel = GiftTile(r, "freezePanel", "powers/icon_freeze", "+1", "Freeze");
     chest->centerPanel = GiftTile(r, "centerPanel", "powers/icon_centershot", "+1", "Centre shot");
 
-    Button* collect = TextButton(modal.card, "collectChestButton", "Collect", Palette::primary,
-                                 Centered({0.f, -222.f}, {460.f, 124.f}), "icon_next");
+    Button* collect = TextButton(root->transform(), "collectChestButton", "Collect", Palette::primary,
+                                 kPlayPlace, "icon_next");
     collect->onClick.AddListener(chest, &OpenChest::Collect);
+    collect->sceneObject()->Add<Animator>()->controller = Pulse(1.1f, 1.05f);
     chest->collectChestButton = collect->sceneObject();
     return root;
 }
@@ -230,8 +254,7 @@ void BuildHomeScene() {
     home->chestOpenButton = BuildOpenButton(p);
     home->chestOpenButton->onClick.AddListener(home, &HomeController::OpenChest);
 
-    Button* play = TextButton(p, "playButton", "PLAY", Palette::primary, Place{{0.5f, 0.f}, {0.5f, 0.f},
-                              {0.f, 60.f}, {540.f, 150.f}}, "icon_play");
+    Button* play = TextButton(p, "playButton", "PLAY", Palette::primary, kPlayPlace, "icon_play");
     play->onClick.AddListener(home, &HomeController::Play);
     play->sceneObject()->Add<Animator>()->controller = Pulse(1.6f, 1.03f);
 

@@ -41,7 +41,7 @@ std::string Svg(float w, float h, const std::string& body) {
 std::string StarRow(int earned) {
     const std::string gold = SvgBody("menus/star_badge.svg", "gold_");
     const std::string empty = SvgBody("menus/star_badge.svg", "empty_",
-                                      {{"#FFE27A", "#4A5A74"}, {"#FFC83D", "#3A4960"}, {"#F29A17", "#2C3A50"},
+                                      {{"#FFE27A", "#A7B2C3"}, {"#FFC83D", "#8592A8"}, {"#F29A17", "#6A778E"},
                                        {"opacity=\"0.8\"", "opacity=\"0.15\""}});
     struct Slot {
         float cx, cy, size;

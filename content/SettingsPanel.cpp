@@ -15,13 +15,13 @@ constexpr Color kOff = Color::Hex(0x50657D);
 // while on, grey and "Off" while off.
 Toggle* SettingRow(Transform* card, const std::string& name, const std::string& icon, const std::string& caption,
                    float y) {
-    Image* badge = Panel(card, name + "Badge", Centered({-300.f, y}, {112.f, 112.f}), Palette::ink, 56.f,
+    Image* badge = Panel(card, name + "Badge", Centered({-350.f, y}, {112.f, 112.f}), Palette::ink, 56.f,
                          Palette::cardEdge, 3.f);
     Icon(badge->transform(), "Icon", icon, Centered({0.f, 0.f}, {64.f, 64.f}));
-    Label(card, name + "Caption", caption, TypeScale::heading - 6,
-          Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-220.f, y}, {380.f, 90.f}}, Palette::text, true, TextAlign::MiddleLeft);
+    Label(card, name + "Caption", caption, TypeScale::heading - 10,
+          Place{{0.5f, 0.5f}, {0.f, 0.5f}, {-272.f, y}, {420.f, 90.f}}, Palette::text, true, TextAlign::MiddleLeft);
 
-    SceneObject* go = Node(card, name, Centered({250.f, y}, kToggleSize));
+    SceneObject* go = Node(card, name, Centered({300.f, y}, kToggleSize));
     auto* base = go->Add<Image>();
     base->sprite = RoundedRect(kToggleSize, kToggleSize.y * 0.5f, kOff, Color::Hex(0x2A3A4E), 4.f);
     auto* toggle = go->Add<Toggle>();
@@ -39,7 +39,7 @@ Toggle* SettingRow(Transform* card, const std::string& name, const std::string& 
 SceneObject* BuildSettingsPanel() {
     SceneObject* root = SceneObject::Create("SettingsPanel");
     root->Add<UiRect>()->Stretch();
-    Modal modal = MenuParts::BlockingModal(root->transform(), "Panel", {900.f, 600.f}, "Settings", Palette::secondary);
+    Modal modal = MenuParts::BlockingModal(root->transform(), "Panel", {980.f, 600.f}, "Settings", Palette::secondary);
     auto* settings = root->Add<SettingsController>();
 
     Toggle* music = SettingRow(modal.card, "musicToggle", "icon_music", "Music", 95.f);
