@@ -41,6 +41,7 @@ std::string Usage() {
            "                           window default 1280x720)\n"
            "  --screenshot FILE        headless: write the last frame as PNG\n"
            "  --ui                     headless: list the visible UI elements in the summary\n"
+           "  --draw-every-frame       headless: draw every frame offscreen (to time drawing)\n"
            "  --replay FILE            headless: play pointer events from a JSON Lines file\n"
            "  --record FILE            window: record pointer events to a JSON Lines file\n"
            "  --data-dir DIR           keep saved data and preferences in DIR\n"
@@ -66,6 +67,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         std::string v;
         if (flag == "--ui") {
             o.ui = true;
+        } else if (flag == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--headless") {
@@ -149,6 +152,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     }
     if (!o.headless && (o.screenshot || o.replay)) {
         *error = "--screenshot and --replay need --headless";
+        return std::nullopt;
+    }
+    if (!o.headless && o.drawEveryFrame) {
+        *error = "--draw-every-frame needs --headless (a window draws every frame)";
         return std::nullopt;
     }
     if (o.headless && o.record) {

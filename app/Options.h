@@ -12,6 +12,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool ui = false;  // headless: list the visible UI elements in the summary
+    bool drawEveryFrame = false;  // headless: draw each frame offscreen, as a phone would
     std::optional<std::string> scene;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -71,14 +71,14 @@ bool StartScene(Engine& engine, const Options& o) {
 int RunHeadless(const Options& o) {
     Engine engine;
     engine.SetScreenSize(o.width, o.height);
-    if (o.screenshot) {
+    if (o.screenshot || o.drawEveryFrame) {
         auto backend = std::make_unique<HeadlessBackend>(o.width, o.height);
         if (!backend->ok()) {
             std::fprintf(stderr, "archery: cannot draw offscreen: %s\n", backend->error().c_str());
             return 1;
         }
         engine.SetBackend(std::move(backend));
-        engine.SetRendering(false);  // only the last frame is drawn
+        engine.SetRendering(o.drawEveryFrame);  // else only the last frame is drawn
     }
     std::optional<ReplayPlayer> replay;
     if (o.replay) {
@@ -101,7 +101,7 @@ int RunHeadless(const Options& o) {
         engine.Frame(dt);
     }
     if (o.screenshot) {
-        engine.backend()->Render();
+        if (!o.drawEveryFrame) engine.backend()->Render();
         std::string error;
         if (!engine.backend()->SaveScreenshot(*o.screenshot, &error)) {
             std::fprintf(stderr, "archery: screenshot: %s\n", error.c_str());

@@ -56,3 +56,12 @@ unsigned HeadlessBackend::PixelAt(int x, int y) const {
     const Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
     return argb & 0xFFFFFFu;
 }
+
+std::vector<unsigned> HeadlessBackend::Pixels() const {
+    std::vector<unsigned> out;
+    if (!surface_) return out;
+    out.reserve(size_t(w_) * size_t(h_));
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) out.push_back(PixelAt(x, y));
+    return out;
+}

@@ -38,6 +38,8 @@ public:
 
     /// The colour of one pixel of the last frame as 0xRRGGBB (0 off the picture).
     unsigned PixelAt(int x, int y) const;
+    /// Every pixel of the last frame as 0xRRGGBB, row by row, read in memory.
+    std::vector<unsigned> Pixels() const;
     /// The drawing state, for benchmarks that draw beside the engine.
     SDL_Renderer* renderer() const { return renderer_; }
     SceneRenderer& scene() { return *scene_; }

@@ -15,10 +15,7 @@ Uint8 channel(float v) { return Uint8(std::lround(math::Clamp01(v) * 255.f)); }
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-void modulate(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t, channel(c.a));
-}
+SDL_Color toColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
@@ -45,19 +42,198 @@ void forEachActive(SceneObject* go, F&& f) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), texts_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The layer pays off where every pixel is drawn by the processor; a GPU
+    // composes the frame for less than the layer's memory costs.
+    SDL_RendererInfo info{};
+    layerEnabled_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (layer_) SDL_DestroyTexture(layer_);
 }
 
 void SceneRenderer::Draw() {
+    ++frameNumber_;
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    // A few pixels per screen pixel: the pictures of one scene and the panels
+    // it opens fit, while what an old scene left is evicted.
+    textures_.SetByteBudget(std::max<size_t>(size_t(48) << 20, size_t(outW_) * size_t(outH_) * 4 * 6));
+    textures_.MarkFrame(frameNumber_);
+    textures_.Hold(true);
+    texts_.Hold(true);
+    frame_.Clear();
+    recording_ = true;
     DrawWorld();
     DrawUI();
     DrawAdsOverlay();
+    recording_ = false;
+    Flush();
+    textures_.Hold(false);
+    texts_.Hold(false);
+    // The first frame of a new scene: what only the old one drew goes.
+    const void* scene = Engine::exists() ? static_cast<const void*>(Engine::current().activeScene()) : nullptr;
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        textures_.DropUnusedSince(frameNumber_);
+    }
+}
+
+void SceneRenderer::Record(const Command& c) {
+    if (recording_) {
+        frame_.commands.push_back(c);
+        return;
+    }
+    // A single pass called on its own draws at once.
+    Frame one;
+    one.commands.push_back(c);
+    if (c.kind == Command::Kind::Geometry) {
+        one.vertices.assign(frame_.vertices.begin() + c.firstVertex,
+                            frame_.vertices.begin() + c.firstVertex + c.vertexCount);
+        one.indices.assign(frame_.indices.begin() + c.firstIndex, frame_.indices.begin() + c.firstIndex + c.indexCount);
+        one.commands[0].firstVertex = 0;
+        one.commands[0].firstIndex = 0;
+        frame_.Clear();
+    }
+    Execute(one, 0, 1);
+}
+
+void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
+    using K = Command::Kind;
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = f.commands[i];
+        switch (c.kind) {
+        case K::Clear:
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+            SDL_RenderClear(renderer_);
+            break;
+        case K::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.dst);
+            break;
+        case K::Copy:
+        case K::CopyEx:
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (c.kind == K::Copy) SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            else
+                SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center,
+                                  SDL_RendererFlip(c.flip));
+            break;
+        case K::Geometry:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, f.vertices.data() + c.firstVertex, int(c.vertexCount),
+                               f.indices.data() + c.firstIndex, int(c.indexCount));
+            break;
+        }
+    }
+}
+
+bool SceneRenderer::Same(const Frame& a, size_t i, const Frame& b, size_t j) const {
+    const Command& x = a.commands[i];
+    const Command& y = b.commands[j];
+    auto sameRect = [](const SDL_FRect& p, const SDL_FRect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (x.kind != y.kind || x.blend != y.blend || x.texture != y.texture || !sameColor(x.color, y.color) ||
+        !sameRect(x.dst, y.dst) || x.hasSrc != y.hasSrc || x.angle != y.angle || x.center.x != y.center.x ||
+        x.center.y != y.center.y || x.flip != y.flip)
+        return false;
+    if (x.hasSrc && (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
+        return false;
+    if (x.kind != Command::Kind::Geometry) return true;
+    if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
+    for (uint32_t k = 0; k < x.vertexCount; ++k) {
+        const SDL_Vertex& u = a.vertices[x.firstVertex + k];
+        const SDL_Vertex& v = b.vertices[y.firstVertex + k];
+        if (u.position.x != v.position.x || u.position.y != v.position.y || !sameColor(u.color, v.color)) return false;
+    }
+    return std::equal(a.indices.begin() + x.firstIndex, a.indices.begin() + x.firstIndex + x.indexCount,
+                      b.indices.begin() + y.firstIndex);
+}
+
+bool SceneRenderer::Covers(const Command& c) const {
+    using K = Command::Kind;
+    const bool flat = c.kind == K::Fill || c.kind == K::Copy || (c.kind == K::CopyEx && c.angle == 0.0 && c.flip == 0);
+    // Drawn rectangles are cut to whole pixels; a cover reaches every edge however they are cut.
+    return flat && c.blend == SDL_BLENDMODE_NONE && c.dst.x <= 0.f && c.dst.y <= 0.f &&
+           c.dst.x + c.dst.w >= float(outW_) && c.dst.y + c.dst.h >= float(outH_);
+}
+
+void SceneRenderer::Flush() {
+    Frame& f = frame_;
+    // Nothing under the last opaque full-screen command shows.
+    size_t first = 0;
+    for (size_t i = f.commands.size(); i-- > 0;)
+        if (Covers(f.commands[i])) {
+            first = i;
+            break;
+        }
+    f.commands.erase(f.commands.begin(), f.commands.begin() + std::ptrdiff_t(first));
+    stats_.commands = int(f.commands.size());
+    stats_.skipped = int(first);
+    stats_.fromLayer = 0;
+
+    // A texture destroyed since may have left its address to a new one:
+    // then nothing recorded before can be trusted to match.
+    const size_t destroyed = destroyedTextures();
+    size_t same = 0;
+    if (destroyed == lastDestroyed_)
+        while (same < f.commands.size() && same < last_.commands.size() && Same(f, same, last_, same)) ++same;
+
+    size_t layered = 0;
+    const bool opaqueStart = !f.commands.empty() &&
+                             (f.commands[0].kind == Command::Kind::Clear || Covers(f.commands[0]));
+    if (layerEnabled_ && opaqueStart) {
+        const size_t k = layerFrame_.commands.size();
+        bool valid = layer_ && layerW_ == outW_ && layerH_ == outH_ && layerDestroyed_ == destroyed && k > 0 &&
+                     k <= f.commands.size();
+        for (size_t i = 0; valid && i < k; ++i) valid = Same(f, i, layerFrame_, i);
+        if (valid && same <= k) {
+            layered = k;
+        } else if (same >= 2) {
+            // What began the last frame begins this one: draw it once into the layer.
+            if (!layer_ || layerW_ != outW_ || layerH_ != outH_) {
+                if (layer_) SDL_DestroyTexture(layer_);
+                layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+                layerW_ = outW_;
+                layerH_ = outH_;
+            }
+            if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+                Execute(f, 0, same);
+                SDL_SetRenderTarget(renderer_, nullptr);
+                layerFrame_ = f;
+                layerFrame_.commands.resize(same);
+                layerDestroyed_ = destroyed;
+                layered = same;
+                ++stats_.layerBuilds;
+            } else {
+                layerFrame_.Clear();
+            }
+        }
+    }
+    if (layered > 0) {
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        stats_.fromLayer = int(layered);
+    }
+    Execute(f, layered, f.commands.size());
+    std::swap(last_, frame_);
+    lastDestroyed_ = destroyed;
 }
 
 void SceneRenderer::FillRect(SDL_FRect r, Color c) {
     if (c.a <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    SDL_RenderFillRectF(renderer_, &r);
+    Command cmd;
+    cmd.kind = Command::Kind::Fill;
+    cmd.color = toColor(c);
+    // An opaque fill blends to the very same pixels, only faster.
+    cmd.blend = cmd.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    cmd.dst = r;
+    Record(cmd);
 }
 
 // --- world ---------------------------------------------------------------
@@ -65,8 +241,10 @@ void SceneRenderer::FillRect(SDL_FRect r, Color c) {
 void SceneRenderer::DrawWorld() {
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color::black();
-    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    Command clear;
+    clear.kind = Command::Kind::Clear;
+    clear.color = {channel(bg.r), channel(bg.g), channel(bg.b), 255};
+    Record(clear);
     if (!cam || !Engine::exists()) return;
 
     struct Item {
@@ -108,8 +286,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
     const int rw = TextureCache::RasterSize(w), rh = TextureCache::RasterSize(h);
     if (rw <= 0 || rh <= 0) return;
-    SDL_Texture* tex = textures_.Get(sprite, rw, rh);
-    if (!tex) return;
+    const TextureCache::Raster raster = textures_.GetRaster(sprite, rw, rh);
+    if (!raster.texture) return;
 
     const bool flipH = sr.flipX != (scale.x < 0.f);
     const bool flipV = scale.y < 0.f;
@@ -119,10 +297,19 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     const SDL_FRect dst{p.x - px, p.y - py, w, h};
     const SDL_FPoint center{px, py};
     const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    modulate(tex, sr.color);
+    Command cmd;
+    cmd.kind = Command::Kind::CopyEx;
+    cmd.texture = raster.texture;
+    cmd.dst = dst;
     // World angles turn counter-clockwise; SDL's turn clockwise on a y-down screen.
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -double(t->rotation().angleZ()), &center,
-                      SDL_RendererFlip(flip));
+    cmd.angle = -double(t->rotation().angleZ());
+    cmd.center = center;
+    cmd.flip = flip;
+    cmd.color = toColor(sr.color);
+    // Turned or flipped copies leave transparent corners: those always blend.
+    cmd.blend = raster.opaque && cmd.color.a == 255 && cmd.angle == 0.0 && flip == 0 ? SDL_BLENDMODE_NONE
+                                                                                   : SDL_BLENDMODE_BLEND;
+    Record(cmd);
 }
 
 void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
@@ -130,11 +317,12 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
     const float perUnit = float(cam.pixelHeight()) / (2.f * cam.orthographicSize);
     const float half = std::max(0.5f, lr.width * perUnit * 0.5f);
     const SDL_Color col{channel(lr.color.r), channel(lr.color.g), channel(lr.color.b), channel(lr.color.a)};
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
+    std::vector<SDL_Vertex>& v = frame_.vertices;
+    std::vector<int>& idx = frame_.indices;
+    const size_t v0 = v.size(), i0 = idx.size();
     auto vertex = [&](float x, float y) {
         v.push_back({{x, y}, col, {0.f, 0.f}});
-        return int(v.size()) - 1;
+        return int(v.size() - v0) - 1;
     };
     std::vector<SDL_FPoint> pts;
     for (const Vector3& w : lr.points) {
@@ -163,9 +351,17 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
             }
         }
     }
-    if (idx.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    if (idx.size() == i0) {
+        v.resize(v0);
+        return;
+    }
+    Command cmd;
+    cmd.kind = Command::Kind::Geometry;
+    cmd.firstVertex = uint32_t(v0);
+    cmd.vertexCount = uint32_t(v.size() - v0);
+    cmd.firstIndex = uint32_t(i0);
+    cmd.indexCount = uint32_t(idx.size() - i0);
+    Record(cmd);
 }
 
 // --- user interface --------------------------------------------------------
@@ -212,14 +408,20 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
     }
     const int rw = TextureCache::RasterSize(dst.w), rh = TextureCache::RasterSize(dst.h);
     if (rw <= 0 || rh <= 0) return;
-    SDL_Texture* tex = textures_.Get(*image.sprite, rw, rh);
-    if (!tex) return;
+    const TextureCache::Raster raster = textures_.GetRaster(*image.sprite, rw, rh);
+    if (!raster.texture) return;
     int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
+    SDL_QueryTexture(raster.texture, nullptr, nullptr, &tw, &th);
+    Command cmd;
+    cmd.kind = Command::Kind::Copy;
+    cmd.texture = raster.texture;
+    cmd.hasSrc = true;
+    cmd.src = {0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
     dst.w *= fill;
-    modulate(tex, c);
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    cmd.dst = dst;
+    cmd.color = toColor(c);
+    cmd.blend = raster.opaque && cmd.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    Record(cmd);
 }
 
 void SceneRenderer::DrawText(const Text& text, Color tint) {
@@ -253,16 +455,21 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
         const TextCache::Rendered out = texts_.Get(text, font, bold, px, outline, wrap + 2 * outline, h);
         if (out.texture) {
             // Outlined glyphs are `outline` pixels larger on every side.
-            const SDL_FRect d{std::round(x) - float(outline), std::round(y) - float(outline), float(out.w),
-                              float(out.h)};
-            modulate(out.texture, outlineColor);
-            SDL_RenderCopyF(renderer_, out.texture, nullptr, &d);
+            Command cmd;
+            cmd.kind = Command::Kind::Copy;
+            cmd.texture = out.texture;
+            cmd.dst = {std::round(x) - float(outline), std::round(y) - float(outline), float(out.w), float(out.h)};
+            cmd.color = toColor(outlineColor);
+            Record(cmd);
         }
     }
     if (color.a <= 0.f) return;
-    const SDL_FRect d{std::round(x), std::round(y), fw, fh};
-    modulate(fill.texture, color);
-    SDL_RenderCopyF(renderer_, fill.texture, nullptr, &d);
+    Command cmd;
+    cmd.kind = Command::Kind::Copy;
+    cmd.texture = fill.texture;
+    cmd.dst = {std::round(x), std::round(y), fw, fh};
+    cmd.color = toColor(color);
+    Record(cmd);
 }
 
 // --- advertisement overlay -----------------------------------------------

@@ -6,17 +6,40 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/render/Render.h"
 #include "core/ui/Ui.h"
 #include "core/sdl/TextCache.h"
 #include "core/sdl/TextureCache.h"
 
+// A frame is first written down as a list of draw commands, then drawn:
+// - what lies under a fully opaque full-screen picture or fill is not drawn;
+// - the commands that begin this frame as they began the last one (the
+//   background, the ground, a paused game under its panel) are drawn once
+//   into a layer and copied from it while they stay the same;
+// - pictures found fully opaque when rasterised are copied without blending.
+// Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Clears and draws one whole frame (no present).
     void Draw();
+    /// Layer use of the last frames drawn (for tests and benchmarks).
+    struct Stats {
+        int commands = 0;  // in the last frame
+        int skipped = 0;   // under an opaque full-screen command
+        int fromLayer = 0; // copied from the layer
+        uint64_t layerBuilds = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    /// Draws every frame in full, as if nothing were cached (for comparisons).
+    void SetLayerEnabled(bool on) { layerEnabled_ = on; }
     /// The world: clear to the camera's background, sprites and lines in order.
     void DrawWorld();
     /// Every root canvas, parents before children.
@@ -31,7 +54,39 @@ public:
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
 
+    struct Command {
+        enum class Kind : uint8_t { Clear, Copy, CopyEx, Fill, Geometry };
+        Kind kind = Kind::Clear;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Texture* texture = nullptr;
+        bool hasSrc = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0.0;
+        SDL_FPoint center{};
+        int flip = 0;
+        SDL_Color color{};  // modulation of a copy; the colour of a fill or clear
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+
 private:
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    void Record(const Command& c);
+    void Execute(const Frame& f, size_t from, size_t to);
+    bool Same(const Frame& a, size_t i, const Frame& b, size_t j) const;
+    bool Covers(const Command& c) const;
+    void Flush();
+    size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
+
     void DrawImage(const Image& image, Color tint);
     void DrawText(const Text& text, Color tint);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
@@ -42,4 +97,18 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextCache texts_;
+
+    bool recording_ = false;  // Draw() collects a frame; the single passes draw at once
+    Frame frame_;             // being recorded
+    Frame last_;              // the last frame drawn, from its first drawn command
+    size_t lastDestroyed_ = 0;
+    bool layerEnabled_ = true;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    Frame layerFrame_;        // the commands drawn into the layer
+    size_t layerDestroyed_ = 0;
+    int outW_ = 0, outH_ = 0;
+    uint64_t frameNumber_ = 0;
+    const void* lastScene_ = nullptr;
+    Stats stats_;
 };

@@ -82,11 +82,21 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
     }
     entries_.push_front({key, r});
     index_[key] = entries_.begin();
-    while (entries_.size() > capacity_) {
+    EvictToFit();
+    return r;
+}
+
+void TextCache::Hold(bool on) {
+    held_ = on;
+    if (!on) EvictToFit();
+}
+
+void TextCache::EvictToFit() {
+    while (!held_ && entries_.size() > capacity_) {
         Entry& last = entries_.back();
         if (last.value.texture) SDL_DestroyTexture(last.value.texture);
+        ++destroyedCount_;
         index_.erase(last.key);
         entries_.pop_back();
     }
-    return r;
 }

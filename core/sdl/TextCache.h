@@ -34,6 +34,10 @@ public:
     /// or DejaVu Sans (regular or bold) when empty or not found.
     static std::string ResolveFont(const std::string& font, bool bold);
     size_t size() const { return entries_.size(); }
+    /// While held, nothing is evicted (see TextureCache::Hold).
+    void Hold(bool on);
+    /// Textures destroyed so far: a texture seen before may have gone.
+    size_t destroyedCount() const { return destroyedCount_; }
 
 private:
     using Key = std::tuple<std::string, std::string, int, int, int, int>;
@@ -44,11 +48,14 @@ private:
         Key key;
         Rendered value;
     };
+    void EvictToFit();
     TTF_Font* Font(const std::string& file, int px, int outline);
 
     SDL_Renderer* renderer_;
     size_t capacity_;
     bool ttfStarted_ = false;
+    size_t destroyedCount_ = 0;
+    bool held_ = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;

@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "core/platform/Log.h"
@@ -30,40 +33,90 @@ int TextureCache::RasterSize(float drawnPixels) {
     return std::min(maxRasterSize, (n + step - 1) / step * step);
 }
 
+void TextureCache::Destroy(Entry& e) {
+    if (e.texture) {
+        SDL_DestroyTexture(e.texture);
+        ++destroyedCount_;
+    }
+    bytes_ -= e.bytes;
+    index_.erase(e.key);
+}
+
 void TextureCache::Clear() {
-    for (Entry& e : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (Entry& e : entries_) Destroy(e);
     entries_.clear();
-    index_.clear();
     bytes_ = 0;
 }
 
+void TextureCache::SetByteBudget(size_t bytes) {
+    byteBudget_ = bytes;
+    EvictToFit();
+}
+
+void TextureCache::DropUnusedSince(uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->lastUsed < frame) {
+            Destroy(*it);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::Hold(bool on) {
+    held_ = on;
+    if (!on) EvictToFit();
+}
+
 void TextureCache::EvictToFit() {
-    while (entries_.size() > 1 && (entries_.size() > capacity_ || bytes_ > byteBudget_)) {
-        Entry& last = entries_.back();
-        if (last.texture) SDL_DestroyTexture(last.texture);
-        bytes_ -= last.bytes;
-        index_.erase(last.key);
+    while (!held_ && entries_.size() > 1 && (entries_.size() > capacity_ || bytes_ > byteBudget_)) {
+        Destroy(entries_.back());
         entries_.pop_back();
     }
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int w, int h) {
-    if (w <= 0 || h <= 0 || !renderer_) return nullptr;
+namespace {
+bool EveryPixelOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + size_t(x) * 4, 4);
+            if ((px & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h) {
+    if (w <= 0 || h <= 0 || !renderer_) return {};
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
     Key key{sprite.contentHash(), sprite.key(), w, h};
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->texture;
+        it->second->lastUsed = frame_;
+        return {it->second->texture, it->second->opaque};
     }
     ++rasterCount_;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     const std::string& svg = sprite.svg();
     if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
         SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
         if (surface) {
+            opaque = EveryPixelOpaque(surface);
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
         }
@@ -75,9 +128,9 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int w, int h) {
                         std::to_string(h) + ": " + SDL_GetError());
     }
     const size_t bytes = texture ? size_t(w) * size_t(h) * 4 : 0;
-    entries_.push_front({key, texture, bytes});
+    entries_.push_front({key, texture, bytes, opaque, frame_});
     index_[key] = entries_.begin();
     bytes_ += bytes;
     EvictToFit();
-    return texture;
+    return {texture, opaque};
 }

@@ -21,8 +21,15 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    struct Raster {
+        SDL_Texture* texture = nullptr;  // null when it cannot be drawn
+        bool opaque = false;             // every pixel fully opaque: drawn without blending
+    };
     /// The sprite rasterised at w x h pixels; nullptr when it cannot be drawn.
-    SDL_Texture* Get(const Sprite& sprite, int w, int h);
+    SDL_Texture* Get(const Sprite& sprite, int w, int h) { return GetRaster(sprite, w, h).texture; }
+    /// The same, with what was found when rasterising.
+    Raster GetRaster(const Sprite& sprite, int w, int h);
+
     /// The raster size for a drawn size in pixels: exact for small pictures,
     /// rounded up to a few per cent for large ones so that a scale animation
     /// does not rasterise a new texture every frame.
@@ -32,6 +39,18 @@ public:
     size_t size() const { return entries_.size(); }
     /// Rasterisations done so far (for benchmarks and tests).
     size_t rasterCount() const { return rasterCount_; }
+    /// Textures destroyed so far: a texture seen before may have gone.
+    size_t destroyedCount() const { return destroyedCount_; }
+    /// Pixel bytes held.
+    size_t bytes() const { return bytes_; }
+    void SetByteBudget(size_t bytes);
+    /// Drops every texture not asked for since `frame` (see MarkFrame).
+    void DropUnusedSince(uint64_t frame);
+    /// Stamps later Gets with a frame number.
+    void MarkFrame(uint64_t frame) { frame_ = frame; }
+    /// While held, nothing is evicted: a frame's textures stay valid until it
+    /// is drawn. Releasing evicts what is over the limits.
+    void Hold(bool on);
 
     static constexpr int maxRasterSize = 4096;
 
@@ -49,14 +68,20 @@ private:
         Key key;
         SDL_Texture* texture;  // null: rasterising failed, not retried
         size_t bytes;
+        bool opaque;
+        uint64_t lastUsed;
     };
     void EvictToFit();
+    void Destroy(Entry& e);
 
     SDL_Renderer* renderer_;
     size_t capacity_;
     size_t byteBudget_;
     size_t bytes_ = 0;
     size_t rasterCount_ = 0;
+    size_t destroyedCount_ = 0;
+    bool held_ = false;
+    uint64_t frame_ = 0;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };

@@ -52,6 +52,7 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {"--ads", "always"},
         {"--headless", "--frames", "10", "--seconds", "1"},
         {"--screenshot", "x.png"},
+        {"--draw-every-frame"},
         {"--headless", "--record", "r.jsonl"},
         {"--data-dir", ""},
     };
