@@ -1,3 +1,9 @@
+// g++ 12.2 under the sanitizers reports a false -Wmaybe-uninitialized inside
+// std::regex's std::function members (GCC bug 105562).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "content/MenuParts.h"
 
 #include <cstdio>
