@@ -200,4 +200,22 @@ TEST_F(PowerPanelTest, ARefillThatCannotBeShownSaysWhyAndChangesNothing) {
     }
 }
 
+TEST_F(PowerPanelTest, LeavingTheLevelEndsARunningPowerSoTheNextLevelStartsWithout) {
+    Start();
+    ASSERT_TRUE(Tap("slowMotionButton"));
+    ASSERT_TRUE(Tap("targetsShieldButton"));
+    Seconds(2.f);
+    const GameController* before = &game();
+    game().RestartGame();
+    for (int i = 0; i < 64 * 8 && (GameController::instance.get() == before || !GameController::IsPlaying()); ++i)
+        Frames(1);
+    ASSERT_NE(GameController::instance.get(), before);
+    ASSERT_TRUE(GameController::IsPlaying());
+    EXPECT_FALSE(TargetController::inSlowMotion);
+    EXPECT_FALSE(BShController::inSlowMotion);
+    EXPECT_FALSE(TargetController::inShield);
+    EXPECT_FALSE(AnimalController::inShield);
+    EXPECT_TRUE(ButtonNamed("slowMotionButton")->interactable);
+}
+
 }  // namespace
