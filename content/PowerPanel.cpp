@@ -63,6 +63,14 @@ BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook
     // A larger glyph than the house icon buttons: the icon is the button's name.
     if (Transform* icon = face->FindChild("Icon")) icon->sceneObject()->Find<UiRect>()->sizeDelta = {96.f, 96.f};
 
+    // Ghost on the arrow: a gold ring round the button until it is shot.
+    SceneObject* ring = Node(face, "Active", Centered({0.f, 0.f}, {kButton + 16.f, kButton + 16.f}));
+    auto* ringImage = ring->Add<Image>();
+    ringImage->sprite = RoundedRect({kButton + 16.f, kButton + 16.f}, kButton * 0.5f + 8.f, Color::clear(),
+                                    Palette::gold, 7.f);
+    ringImage->takesPresses = false;
+    ring->SetActive(false);
+
     // Locked: a dark shade with the seconds left, and a ring that empties;
     // under the badge, so the count stays readable.
     SceneObject* shade = Node(face, "Lock", Centered({0.f, 0.f}, {kButton, kButton}));
@@ -85,6 +93,7 @@ BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook
     mark->sceneObject()->SetActive(false);
 
     auto* lookBehaviour = out.button->sceneObject()->Add<PowerButtonLook>();
+    lookBehaviour->activeMark = ring;
     lookBehaviour->powers = powers;
     lookBehaviour->power = look.power;
     lookBehaviour->lockShade = shade;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "shooting/ArrowController.h"
+
 namespace {
 void Show(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* go = object.get(); go && go->isActive() != shown) go->SetActive(shown);
@@ -25,6 +27,10 @@ void PowerButtonLook::OnLateTick() {
             if (Image* dot = ringDots[i].get()) Show(Ref<SceneObject>(dot->sceneObject()), int(i) < lit);
     }
     Show(videoMark, !locked && panel->CountOf(power) <= 0);
+    if (power == PowerController::CVPower::GHOST) {
+        const ArrowController* arrow = ArrowController::currentArrow.get();
+        Show(activeMark, arrow && arrow->inGhostMode && !arrow->isArrowReleased);
+    }
 }
 
 void PowerRow::OnLateTick() {

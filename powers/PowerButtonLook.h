@@ -1,7 +1,8 @@
 #pragma once
 // How one power button shows its state: a shade with the seconds left and a
 // ring of dots that empties while the power locks it, and a "+ video" mark
-// while its count is spent. Reads the power panel; changes no game state.
+// while its count is spent; the ghost's button rings while the arrow on the
+// bow is a ghost. Reads the power panel; changes no game state.
 
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     Ref<Text> lockSeconds;                              // editor-set: whole seconds left
     std::vector<Ref<Image>> ringDots;                   // editor-set: clockwise from the top
     Ref<SceneObject> videoMark;                         // editor-set: shown while spent
+    Ref<SceneObject> activeMark;                        // editor-set: the ghost is on the arrow
 
     void OnLateTick() override;
 };
