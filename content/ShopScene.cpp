@@ -291,7 +291,7 @@ void BuildPowerCard(Transform* root, ShopController* shop) {
         Label(t, "Owned", "Owned", TypeScale::caption - 4, Place{{0.f, 0.5f}, {0.f, 0.5f}, {118.f, -26.f}, {110.f, 40.f}},
               Palette::mutedText, false, TextAlign::MiddleLeft);
         *counts[i] = Label(t, countNames[i], "0", TypeScale::caption + 2,
-                           Place{{0.f, 0.5f}, {0.f, 0.5f}, {210.f, -26.f}, {120.f, 40.f}}, Palette::gold, true,
+                           Place{{0.f, 0.5f}, {0.f, 0.5f}, {222.f, -26.f}, {120.f, 40.f}}, Palette::gold, true,
                            TextAlign::MiddleLeft);
         Button* buy = PriceButton(t, buyNames[i], "0", Place{{1.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {250.f, 100.f}},
                                   TypeScale::button);
@@ -313,12 +313,12 @@ void BuildPowerCard(Transform* root, ShopController* shop) {
     watch->onClick.AddListener(shop, &ShopController::WatchVieo);
     shop->watchVideoButton = watch;
     // The status covers the offer's words while a video is sought or refused.
-    SceneObject* status = Node(t, "videoStatusText", Place{{0.f, 0.5f}, {0.f, 0.5f}, {12.f, 0.f}, {400.f, 116.f}});
+    SceneObject* status = Node(t, "videoStatusText", Place{{0.f, 0.5f}, {0.f, 0.5f}, {10.f, 0.f}, {408.f, 116.f}});
     auto* back = status->Add<Image>();
-    back->sprite = RoundedRect({400.f, 116.f}, 24.f, Palette::card, Palette::cardEdge, 3.f);
+    back->sprite = RoundedRect({408.f, 116.f}, 24.f, Palette::card, Palette::cardEdge, 3.f);
     back->takesPresses = false;
     Text* statusText = status->Add<Text>();
-    statusText->fontSize = TypeScale::body - 4;
+    statusText->fontSize = TypeScale::caption + 2;
     statusText->bold = true;
     statusText->color = Palette::text;
     statusText->takesPresses = false;

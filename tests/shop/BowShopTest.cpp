@@ -224,3 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopTest, TheHomeButtonFadesBackToTheHomeScreen) {
+    Open();
+    SceneObject* home = Scenes::activeScene()->Find("BackHome");
+    ASSERT_NE(home, nullptr);
+    Press(Ref<Button>(home->Find<Button>()));
+    for (int i = 0; i < 64 * 3 && Scenes::activeScene()->name() != "HomeLevel"; ++i) Frames(1);
+    EXPECT_EQ(Scenes::activeScene()->name(), "HomeLevel");
+}
+
+}  // namespace
