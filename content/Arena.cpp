@@ -39,17 +39,29 @@ float Num(const json& j, const char* key, float fallback) {
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-// Half the view width for the level's camera on this screen.
-float HalfViewWidth(const json& level) {
+// The arena's width on this screen. Layouts are authored for 16:9; a
+// narrower view squeezes every x toward the middle, so that boards keep their
+// order and spacing instead of piling up on the right edge; a wider one keeps
+// them as authored.
+struct ViewWidth {
+    float half = 0.f;
+    float squeeze = 1.f;
+};
+
+ViewWidth ViewOf(const json& level) {
     const float size = Num(level, "cameraSize", 5.f);
     const float w = float(Screen::width()), h = float(Screen::height());
-    return h > 0.f ? size * w / h : size * 16.f / 9.f;
+    const float authored = size * 16.f / 9.f;
+    ViewWidth view;
+    view.half = h > 0.f ? size * w / h : authored;
+    if (view.half < authored) view.squeeze = view.half / authored;
+    return view;
 }
 
-// Keeps an authored x inside the view on narrow screens.
-float InsideView(float x, float halfWidth, float margin) {
-    const float lo = -halfWidth + margin, hi = halfWidth - margin;
-    return lo < hi ? math::Clamp(x, lo, hi) : 0.f;
+// An authored x placed in the view, kept `margin` inside its edges.
+float InsideView(float x, const ViewWidth& view, float margin) {
+    const float lo = -view.half + margin, hi = view.half - margin;
+    return lo < hi ? math::Clamp(x * view.squeeze, lo, hi) : 0.f;
 }
 
 // One cycle of a motion shape at u in [0, 1): the offset in units of the
@@ -122,12 +134,31 @@ SceneObject* Place(const std::string& templateName, Transform* parent) {
     return original ? Copy(*original, parent) : nullptr;
 }
 
-void BuildTarget(const json& entry, int index, float halfWidth) {
+// A smaller or higher board still stands on the ground: its post reaches
+// below the road from the highest point of its motion.
+void LengthenPost(SceneObject& target, const json& entry) {
+    Transform* post = target.transform()->FindChild("Post");
+    auto* picture = post ? post->sceneObject()->Find<SpriteRenderer>() : nullptr;
+    if (!picture || !picture->sprite) return;
+    const float scale = target.transform()->worldScale().y;
+    const auto move = entry.find("move");
+    const float rise = move != entry.end() && move->is_object() ? std::abs(Num(*move, "dy", 1.f)) : 0.f;
+    const float top = Num(entry, "y", 0.f) + rise - 0.2f * scale;
+    const float needed = top + 4.f;  // down to below the road's top at y -3
+    const float length = picture->sprite->size().y * post->localScale().y * scale;
+    if (length < needed) {
+        const Vector3 s = post->localScale();
+        post->SetLocalScale({s.x, s.y * needed / length, s.z});
+    }
+}
+
+void BuildTarget(const json& entry, int index, const ViewWidth& view) {
     const std::string n = std::to_string(index + 1);
-    SceneObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), halfWidth, 1.f));
+    SceneObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), view, 1.f));
     SceneObject* target = Place("Target", holder->transform());
     if (!target) return;
     target->name = "Target" + n;
+    LengthenPost(*target, entry);
     auto* controller = target->Find<TargetController>();
     // Every target has its bubble for the targets shield power, hidden until then.
     if (SceneObject* shield = Place("TargetShield", target->transform())) {
@@ -142,12 +173,12 @@ void BuildTarget(const json& entry, int index, float halfWidth) {
     }
 }
 
-void BuildObstacles(const json& list, const std::string& templateName, float halfWidth) {
+void BuildObstacles(const json& list, const std::string& templateName, const ViewWidth& view) {
     int index = 0;
     for (const json& entry : list) {
         const std::string n = std::to_string(++index);
         SceneObject* holder = Holder(templateName + "Holder" + n, entry,
-                                   InsideView(Num(entry, "x", 0.f), halfWidth, 0.5f));
+                                   InsideView(Num(entry, "x", 0.f), view, 0.5f));
         if (SceneObject* o = Place(templateName, holder->transform())) o->name = templateName + n;
     }
 }
@@ -156,19 +187,19 @@ void BuildObstacles(const json& list, const std::string& templateName, float hal
 
 ArenaObjects BuildArena(const nlohmann::json& level) {
     const json arena = level.value("arena", json::object());
-    const float halfWidth = HalfViewWidth(level);
+    const ViewWidth view = ViewOf(level);
 
     ArenaObjects out;
     SceneObject* bowPosition = SceneObject::Create("BowPosition");
     const json bow = arena.value("bow", json::object());
     bowPosition->transform()->SetPosition(
-        {InsideView(Num(bow, "x", -6.8f), halfWidth, 1.2f), Num(bow, "y", -1.f), 0.f});
+        {InsideView(Num(bow, "x", -6.8f), view, 1.2f), Num(bow, "y", -1.f), 0.f});
     out.bowPosition = bowPosition;
 
     int index = 0;
-    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, halfWidth);
-    BuildObstacles(arena.value("blockers", json::array()), "Blocker", halfWidth);
-    BuildObstacles(arena.value("shields", json::array()), "Shield", halfWidth);
+    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view);
+    BuildObstacles(arena.value("blockers", json::array()), "Blocker", view);
+    BuildObstacles(arena.value("shields", json::array()), "Shield", view);
 
     // The world's sun or moon and clouds, apart from the stretched backdrop.
     if (SceneObject* sky = Templates::Get("Sky" + std::to_string(level.value("background", 1)))) Copy(*sky);
