@@ -38,7 +38,12 @@ LevelController* BuildLevelController(const nlohmann::json& level) {
     lc->nextLevelName = level.value("nextScene", lc->nextLevelName);
     lc->currentLevelUnlocked = level.at("number").get<int>();
     lc->nextLevelUnlocked = level.value("nextNumber", 0);
-    const int background = level.value("background", 1);
+    int background = level.value("background", 1);
+    if (!Templates::Get("Background" + std::to_string(background))) {
+        // Every world has a backdrop; an unknown one falls back to the first.
+        Log::Warning(lc->currentLevelName + ": no world " + std::to_string(background) + ", using world 1");
+        background = 1;
+    }
     lc->backgroundData.backgroundID = background;
     lc->backgroundData.backgroundObject = Templates::Get("Background" + std::to_string(background));
     lc->backgroundData.roadObject = Templates::Get("Road" + std::to_string(background));
