@@ -105,7 +105,7 @@ std::vector<SkyItem> SkyOf(int world) {
                         {"worlds/cloud2.svg", 2.2f, {-0.1f, 0.55f}, 0.1f, Color(1.f, 0.93f, 0.86f, 0.9f)}};
         case 3: return {{"worlds/sun.svg", 2.0f, {0.42f, 0.52f}, 0.f, Color(1.f, 0.95f, 0.8f, 1.f)},
                         {"worlds/cloud2.svg", 1.8f, {-0.45f, 0.62f}, 0.05f, Color(1.f, 1.f, 1.f, 0.55f)}};
-        case 4: return {{"worlds/sun.svg", 1.2f, {0.62f, 0.46f}, 0.f, Color(1.f, 1.f, 1.f, 0.8f)},
+        case 4: return {{"worlds/sun.svg", 1.2f, {0.3f, 0.58f}, 0.f, Color(1.f, 1.f, 1.f, 0.8f)},
                         {"worlds/cloud.svg", 2.8f, {-0.25f, 0.6f}, 0.09f, plain},
                         {"worlds/cloud.svg", 2.2f, {0.3f, 0.28f}, 0.06f, Color(0.94f, 0.97f, 1.f, 0.9f)}};
         default: return {{"worlds/moon.svg", 1.3f, {0.56f, 0.52f}, 0.f, plain},
