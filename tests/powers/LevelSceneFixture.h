@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,11 +115,11 @@ protected:
         return false;
     }
     /// The visible element of that name, or nullptr.
+    /// Elements found are kept for the whole test, so earlier results stay valid.
     static const UiElement* Visible(const std::string& name) {
-        static std::vector<UiElement> last;
-        last = UiSystem::VisibleElements();
-        for (const UiElement& e : last)
-            if (e.name == name) return &e;
+        static std::deque<UiElement> found;
+        for (const UiElement& e : UiSystem::VisibleElements())
+            if (e.name == name) return &found.emplace_back(e);
         return nullptr;
     }
 
