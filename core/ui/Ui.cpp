@@ -240,6 +240,13 @@ bool HasVisibleGraphic(const SceneObject* go) {
     return false;
 }
 
+// Whether a press at the middle of the control reaches it: a panel or a
+// modal backdrop drawn over it keeps it from presses.
+bool ReachedAtCentre(UiControl* control, const Rect& r) {
+    SceneObject* top = topAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    return top && selectableOf(top) == control;
+}
+
 std::string LabelOf(SceneObject* go, bool searchChildren) {
     if (auto* t = go->Find<Text>(); t && t->isRunning()) return t->text;
     if (!searchChildren) return {};
@@ -257,7 +264,8 @@ std::vector<UiElement> UiSystem::VisibleElements() {
             UiControl* control = go->Find<UiControl>();
             const bool running = control && control->isRunning();
             if (!running && !HasVisibleGraphic(go)) return;
-            out.push_back({go->name, LabelOf(go, running), rect->screenRect(), running && control->interactable});
+            const Rect r = rect->screenRect();
+            out.push_back({go->name, LabelOf(go, running), r, running && control->interactable && ReachedAtCentre(control, r)});
         });
     }
     return out;

@@ -159,7 +159,7 @@ struct UiElement {
     std::string name;   // the scene object's name
     std::string text;   // its text, or for a control the text of its first label
     Rect rect;          // screen pixels, origin top left, y down
-    bool interactable = false;  // a running control that takes presses now
+    bool interactable = false;  // a running control that a press at its middle reaches now
 };
 
 /// The engine's UI pass over pointer events (called by the frame loop).

@@ -61,6 +61,7 @@ TEST_F(EndedLevelTest, TheLevelCompletePanelKeepsThePauseButtonFromPresses) {
     const int stored = DataManager::GetInstance().GetGoldStorage();
     const UiElement* pause = Visible("pauseButton");
     ASSERT_NE(pause, nullptr);  // still drawn, under the panel's dimming
+    EXPECT_FALSE(pause->interactable);
     int presses = 0;
     Scenes::activeScene()->Find("pauseButton")->Find<Button>()->onClick.AddListener([&presses] { ++presses; });
     EXPECT_TRUE(Tap("pauseButton"));

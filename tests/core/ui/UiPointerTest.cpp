@@ -154,6 +154,11 @@ TEST_F(UiPointerTest, AModalBackdropTakesEveryPressItCoversAndClicksNothing) {
         backdrop->blocksPresses = true;
         ok = AddButton(root->transform(), "Ok", {960.f, 300.f});
     }
+    // Tools that list the screen see the button beneath as out of reach.
+    for (const UiElement& e : UiSystem::VisibleElements())
+        if (e.name == "Play" || e.name == "Ok") {
+            EXPECT_EQ(e.interactable, e.name == "Ok") << e.name;
+        }
     Tap(960.f, 540.f);   // the Play button beneath
     Tap(100.f, 600.f);   // empty screen beneath: no shot either
     Tap(960.f, 300.f);   // the modal's own button still works
