@@ -194,8 +194,7 @@ SceneObject* BuildGiftPanel() {
     root->Add<UiRect>()->Stretch();
     auto* chest = root->Add<OpenChest>();
     Image* dim = Dim(root->transform());
-    dim->color = Color::Hex(0x08101A, 0.72f);
-    MenuParts::BlockPresses(dim);
+    dim->color = Color::Hex(0x08101A, 0.72f);  // holds every press, as UiKit's dimming does
 
     SceneObject* rays = Node(root->transform(), "Glow", Centered({0.f, kChestY + 10.f}, {900.f, 700.f}));
     auto* glow = rays->Add<Image>();

@@ -13,7 +13,6 @@
 
 #include "content/Fade.h"
 #include "menus/FadeEffect.h"
-#include "content/SceneLink.h"
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
 #include "core/render/Render.h"
@@ -60,27 +59,10 @@ SceneObject* MenuCanvas(const std::string& name) {
 
 FadeEffect* SceneFade() { return BuildFade(MakeCanvas("FadeCanvas", 100)->transform()); }
 
-void LinkTo(Button* button, FadeEffect* fade, const std::string& scene) {
-    auto* link = button->sceneObject()->Add<SceneLink>();
-    link->fadeEffect = fade;
-    link->sceneName = scene;
-    button->onClick.AddListener(link, &SceneLink::Go);
-}
-
-void BlockPresses(Image* dim) {
-    dim->takesPresses = true;
-    // A control with no action: the UI keeps the press, so it reaches no one.
-    auto* button = dim->sceneObject()->Add<Button>();
-    button->pressedColor = button->normalColor;
-}
-
-Modal BlockingModal(Transform* parent, const std::string& name, Vector2 cardSize, const std::string& title,
+Modal ShownModal(Transform* parent, const std::string& name, Vector2 cardSize, const std::string& title,
                     Color accent) {
     Modal modal = MakeModal(parent, name, cardSize, title, accent);
-    modal.root->SetActive(true);
-    BlockPresses(modal.root->transform()->FindChild("Dim")->sceneObject()->Find<Image>());
-    // The card itself hides what lies below it, also between its buttons.
-    modal.card->sceneObject()->Find<Image>()->takesPresses = true;
+    modal.root->SetActive(true);  // the dimming layer holds every press outside the card's buttons
     return modal;
 }
 

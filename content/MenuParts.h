@@ -1,7 +1,7 @@
 #pragma once
-// Pieces shared by the menu screens: the backdrop canvas, the scene fade, the
-// buttons that change scene, a layer that keeps presses from what lies below,
-// and pictures composed from the authored SVG art.
+// Pieces shared by the menu screens: the backdrop canvas, the scene fade, a
+// modal card that keeps presses from what lies below, and pictures composed
+// from the authored SVG art.
 
 #include <map>
 #include <memory>
@@ -17,13 +17,9 @@ namespace MenuParts {
 SceneObject* MenuCanvas(const std::string& name = "Canvas");
 /// The scene's fade on its own top-most canvas.
 FadeEffect* SceneFade();
-/// Makes `button` fade into `scene` through a link on the button.
-void LinkTo(Button* button, FadeEffect* fade, const std::string& scene);
-/// Makes a dimming layer take every press made on it, so that neither the
-/// buttons below nor the game's pointer input (the bow) see them.
-void BlockPresses(Image* dim);
-/// A modal card as UiKit makes it, shown, its dimming layer taking presses.
-UiKit::Modal BlockingModal(Transform* parent, const std::string& name, Vector2 cardSize, const std::string& title,
+/// A modal card as UiKit makes it, shown: no press outside its buttons reaches
+/// the buttons below or the game's input (the bow).
+UiKit::Modal ShownModal(Transform* parent, const std::string& name, Vector2 cardSize, const std::string& title,
                            Color accent);
 
 /// The inside of assets/sprites/<file> (without its <svg> element), with its

@@ -39,7 +39,7 @@ Toggle* SettingRow(Transform* card, const std::string& name, const std::string& 
 SceneObject* BuildSettingsPanel() {
     SceneObject* root = SceneObject::Create("SettingsPanel");
     root->Add<UiRect>()->Stretch();
-    Modal modal = MenuParts::BlockingModal(root->transform(), "Panel", {980.f, 600.f}, "Settings", Palette::secondary);
+    Modal modal = MenuParts::ShownModal(root->transform(), "Panel", {980.f, 600.f}, "Settings", Palette::secondary);
     auto* settings = root->Add<SettingsController>();
 
     Toggle* music = SettingRow(modal.card, "musicToggle", "icon_music", "Music", 95.f);

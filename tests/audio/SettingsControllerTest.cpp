@@ -126,12 +126,13 @@ TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {
     engine.RunFor(3.5f, kFrame);
     GameController& game = *GameController::instance;
     ASSERT_TRUE(GameController::IsPlaying());
-    // The drag of a full pull on the left half, as a player makes it.
-    auto drag = [this] {
+    // The drag of a full pull on the left half, as a player makes it, from
+    // `x` (on the dimmed scene or on the panel's card).
+    auto drag = [this](float x) {
         using T = PointerEvent::Type;
-        for (const auto& [type, x, y] : {std::tuple{T::Down, 400.f, 540.f}, std::tuple{T::Move, 320.f, 553.f},
-                                         std::tuple{T::Move, 240.f, 567.f}, std::tuple{T::Up, 240.f, 567.f}}) {
-            engine.PushPointer({type, PointerDevice::Mouse, {x, y}});
+        for (const auto& [type, dx, dy] : {std::tuple{T::Down, 0.f, 0.f}, std::tuple{T::Move, -80.f, 13.f},
+                                           std::tuple{T::Move, -160.f, 27.f}, std::tuple{T::Up, -160.f, 27.f}}) {
+            engine.PushPointer({type, PointerDevice::Mouse, {x + dx, 540.f + dy}});
             Frames(4);
         }
         Frames(10);
@@ -139,12 +140,14 @@ TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {
     const int arrows = game.arrowsRemaining();
     game.Settings();
     Frames(1);
-    drag();
-    EXPECT_EQ(game.arrowsRemaining(), arrows);
+    for (float x : {400.f, 800.f}) {
+        drag(x);
+        EXPECT_EQ(game.arrowsRemaining(), arrows) << x;
+    }
 
     game.gameCanvas->transform()->FindChild("SettingsPanel")->sceneObject()->Find<SettingsController>()->ClosePanel();
     Frames(1);
-    drag();
+    drag(400.f);
     EXPECT_EQ(game.arrowsRemaining(), arrows - 1);  // the same drag shoots without the panel
 }
 
