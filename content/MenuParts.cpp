@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "content/Fade.h"
@@ -38,6 +37,11 @@ std::shared_ptr<const Sprite> Backdrop() {
         "<path d=\"M0 930 C320 880 560 960 900 915 C1240 870 1560 950 1920 900 L1920 1080 L0 1080 Z\" "
         "fill=\"#10202F\" fill-opacity=\"0.7\"/></svg>";
     return Sprite::FromSvg("menu_backdrop", svg);
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 std::string Num(float v) {
@@ -85,11 +89,13 @@ std::string SvgBody(const std::string& file, const std::string& idPrefix,
         return {};
     }
     std::string body = svg.substr(openEnd + 1, close - openEnd - 1);
-    body = std::regex_replace(body, std::regex("<!--[\\s\\S]*?-->"), "");
-    body = std::regex_replace(body, std::regex("id=\"([^\"]+)\""), "id=\"" + idPrefix + "$1\"");
-    body = std::regex_replace(body, std::regex("url\\(#([^)]+)\\)"), "url(#" + idPrefix + "$1)");
-    for (const auto& [from, to] : recolour)
-        body = std::regex_replace(body, std::regex(from, std::regex::icase), to);
+    for (size_t at = body.find("<!--"); at != std::string::npos; at = body.find("<!--", at)) {
+        const size_t end = body.find("-->", at);
+        body.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+    }
+    ReplaceAll(body, "id=\"", "id=\"" + idPrefix);
+    ReplaceAll(body, "url(#", "url(#" + idPrefix);
+    for (const auto& [from, to] : recolour) ReplaceAll(body, from, to);
     return body;
 }
 

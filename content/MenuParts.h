@@ -24,7 +24,8 @@ UiKit::Modal ShownModal(Transform* parent, const std::string& name, Vector2 card
 
 /// The inside of assets/sprites/<file> (without its <svg> element), with its
 /// ids prefixed by `idPrefix` so that several pictures can share one document,
-/// and colours swapped as `recolour` says ("#RRGGBB" to "#RRGGBB").
+/// and each text of `recolour` swapped for its value (colours such as "#B8723A",
+/// written as the file writes them).
 std::string SvgBody(const std::string& file, const std::string& idPrefix,
                     const std::map<std::string, std::string>& recolour = {});
 /// `body` drawn into a box of `size` at (x, y) of the host picture, from a
