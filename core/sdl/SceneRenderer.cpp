@@ -76,7 +76,49 @@ void SceneRenderer::Draw() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
+        finishes_.clear();
     }
+}
+
+TextureCache::Finish SceneRenderer::ChooseFinish(const Sprite& sprite, int rw, int rh,
+                                                 const TextureCache::Finish& wanted) {
+    if (finishes_.size() > 4096) finishes_.clear();
+    const size_t key = sprite.contentHash() ^ (size_t(rw) * 0x9E3779B97F4A7C15ull) ^ (size_t(rh) << 20);
+    FinishUse& use = finishes_[key];
+    if (use.changing) return {};
+    if (use.frame != 0 && use.frame + 1 >= frameNumber_ && !(use.finish == wanted)) {
+        use.changing = true;
+        return {};
+    }
+    use.finish = wanted;
+    use.frame = frameNumber_;
+    return wanted;
+}
+
+TextureCache::Raster SceneRenderer::FinishedRaster(const Sprite& sprite, int rw, int rh, SDL_FRect* dst,
+                                                   SDL_Color* color, bool finishable) {
+    // The renderer cuts a drawn size to whole pixels: so does the finish.
+    const TextureCache::Finish wanted{int(dst->w), int(dst->h), *color};
+    // SDL_image keeps the picture's aspect inside rw x rh: a raster of
+    // another aspect comes out smaller and is stretched when drawn.
+    const Vector2 own = sprite.pixelSize();
+    const float k = std::min(float(rw) / own.x, float(rh) / own.y);
+    const bool ownAspect = std::fabs(own.x * k - float(rw)) < 1.f && std::fabs(own.y * k - float(rh)) < 1.f;
+    const bool plain = ownAspect && wanted.width == rw && wanted.height == rh && color->r == 255 &&
+                       color->g == 255 && color->b == 255 && color->a == 255;
+    if (finishable && !plain && wanted.width > 0 && wanted.height > 0) {
+        const TextureCache::Finish finish = ChooseFinish(sprite, rw, rh, wanted);
+        if (finish.width > 0) {
+            const TextureCache::Raster r = textures_.GetRaster(sprite, rw, rh, finish);
+            if (r.texture && r.width == finish.width && r.height == finish.height) {
+                dst->w = float(finish.width);
+                dst->h = float(finish.height);
+                *color = {255, 255, 255, 255};
+                return r;
+            }
+        }
+    }
+    return textures_.GetRaster(sprite, rw, rh);
 }
 
 void SceneRenderer::Record(const Command& c) {
@@ -87,6 +129,7 @@ void SceneRenderer::Record(const Command& c) {
     // A single pass called on its own draws at once.
     Frame one;
     one.commands.push_back(c);
+    if (!Resolve(one.commands[0])) return;
     if (c.kind == Command::Kind::Geometry) {
         one.vertices.assign(frame_.vertices.begin() + c.firstVertex,
                             frame_.vertices.begin() + c.firstVertex + c.vertexCount);
@@ -96,6 +139,28 @@ void SceneRenderer::Record(const Command& c) {
         frame_.Clear();
     }
     Execute(one, 0, 1);
+}
+
+bool SceneRenderer::Resolve(Command& c) {
+    if (!c.sprite) return true;
+    const Sprite& sprite = *c.sprite;
+    c.sprite = nullptr;
+    using K = Command::Kind;
+    // Turned and flipped copies go through SDL's own stretch, and a partly
+    // filled image shows part of its raster: only straight, whole ones are finished.
+    const bool straight = c.kind == K::Copy || (c.angle == 0.0 && c.flip == 0);
+    const TextureCache::Raster raster =
+        FinishedRaster(sprite, c.rasterW, c.rasterH, &c.dst, &c.color, straight && c.fill >= 1.f);
+    c.texture = raster.texture;
+    if (!raster.texture) return false;
+    if (c.kind == K::Copy) {
+        c.hasSrc = true;
+        c.src = {0, 0, std::max(1, int(std::lround(float(raster.width) * c.fill))), raster.height};
+        c.dst.w *= c.fill;
+    }
+    // Turned or flipped copies leave transparent corners: those always blend.
+    c.blend = raster.opaque && c.color.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    return true;
 }
 
 void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
@@ -121,6 +186,8 @@ void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
             else
                 SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center,
                                   SDL_RendererFlip(c.flip));
+            break;
+        case K::Nothing:
             break;
         case K::Geometry:
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -165,14 +232,21 @@ bool SceneRenderer::Covers(const Command& c) const {
 
 void SceneRenderer::Flush() {
     Frame& f = frame_;
-    // Nothing under the last opaque full-screen command shows.
+    // Nothing under the last opaque full-screen command shows, nor is
+    // rasterised: pictures are taken from the top down to the first cover.
     size_t first = 0;
-    for (size_t i = f.commands.size(); i-- > 0;)
+    for (size_t i = f.commands.size(); i-- > 0;) {
+        if (!Resolve(f.commands[i])) f.commands[i].kind = Command::Kind::Nothing;
         if (Covers(f.commands[i])) {
             first = i;
             break;
         }
+    }
+    // What lies under still belongs to the scene: its textures are kept.
+    for (size_t i = 0; i < first; ++i)
+        if (const Sprite* sprite = f.commands[i].sprite) textures_.Touch(sprite->contentHash());
     f.commands.erase(f.commands.begin(), f.commands.begin() + std::ptrdiff_t(first));
+    std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
     stats_.skipped = int(first);
     stats_.fromLayer = 0;
@@ -286,29 +360,24 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
     const int rw = TextureCache::RasterSize(w), rh = TextureCache::RasterSize(h);
     if (rw <= 0 || rh <= 0) return;
-    const TextureCache::Raster raster = textures_.GetRaster(sprite, rw, rh);
-    if (!raster.texture) return;
-
     const bool flipH = sr.flipX != (scale.x < 0.f);
     const bool flipV = scale.y < 0.f;
     // Pivot from the top-left corner of the drawn rectangle (screen y down).
     const float px = (flipH ? 1.f - sprite.pivot.x : sprite.pivot.x) * w;
     const float py = (flipV ? sprite.pivot.y : 1.f - sprite.pivot.y) * h;
-    const SDL_FRect dst{p.x - px, p.y - py, w, h};
-    const SDL_FPoint center{px, py};
     const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     Command cmd;
     cmd.kind = Command::Kind::CopyEx;
-    cmd.texture = raster.texture;
-    cmd.dst = dst;
+    cmd.dst = {p.x - px, p.y - py, w, h};
     // World angles turn counter-clockwise; SDL's turn clockwise on a y-down screen.
     cmd.angle = -double(t->rotation().angleZ());
-    cmd.center = center;
+    cmd.center = {px, py};
     cmd.flip = flip;
     cmd.color = toColor(sr.color);
-    // Turned or flipped copies leave transparent corners: those always blend.
-    cmd.blend = raster.opaque && cmd.color.a == 255 && cmd.angle == 0.0 && flip == 0 ? SDL_BLENDMODE_NONE
-                                                                                   : SDL_BLENDMODE_BLEND;
+    // Rasterised when the frame is drawn, and only if it shows.
+    cmd.sprite = &sprite;
+    cmd.rasterW = rw;
+    cmd.rasterH = rh;
     Record(cmd);
 }
 
@@ -408,19 +477,14 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
     }
     const int rw = TextureCache::RasterSize(dst.w), rh = TextureCache::RasterSize(dst.h);
     if (rw <= 0 || rh <= 0) return;
-    const TextureCache::Raster raster = textures_.GetRaster(*image.sprite, rw, rh);
-    if (!raster.texture) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(raster.texture, nullptr, nullptr, &tw, &th);
     Command cmd;
     cmd.kind = Command::Kind::Copy;
-    cmd.texture = raster.texture;
-    cmd.hasSrc = true;
-    cmd.src = {0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
-    dst.w *= fill;
     cmd.dst = dst;
     cmd.color = toColor(c);
-    cmd.blend = raster.opaque && cmd.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    cmd.sprite = image.sprite.get();
+    cmd.rasterW = rw;
+    cmd.rasterH = rh;
+    cmd.fill = fill;
     Record(cmd);
 }
 

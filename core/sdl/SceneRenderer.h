@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/render/Render.h"
@@ -55,7 +56,7 @@ public:
     TextCache& texts() { return texts_; }
 
     struct Command {
-        enum class Kind : uint8_t { Clear, Copy, CopyEx, Fill, Geometry };
+        enum class Kind : uint8_t { Clear, Copy, CopyEx, Fill, Geometry, Nothing };
         Kind kind = Kind::Clear;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_Texture* texture = nullptr;
@@ -67,6 +68,11 @@ public:
         int flip = 0;
         SDL_Color color{};  // modulation of a copy; the colour of a fill or clear
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        // A picture not rasterised yet: the raster size asked for and, for an
+        // image, the part of its width shown. Resolve() sets the texture.
+        const Sprite* sprite = nullptr;
+        int rasterW = 0, rasterH = 0;
+        float fill = 1.f;
     };
 
 private:
@@ -81,10 +87,19 @@ private:
         }
     };
     void Record(const Command& c);
+    /// Takes the raster of a picture command; false when it cannot be drawn.
+    bool Resolve(Command& c);
     void Execute(const Frame& f, size_t from, size_t to);
     bool Same(const Frame& a, size_t i, const Frame& b, size_t j) const;
     bool Covers(const Command& c) const;
     void Flush();
+    /// The finish to ask for: `wanted` while the picture is drawn the same way
+    /// frame after frame, none once it is seen changing (an animation would
+    /// finish a raster every frame).
+    TextureCache::Finish ChooseFinish(const Sprite& sprite, int rw, int rh, const TextureCache::Finish& wanted);
+    /// The raster to draw and the rectangle and colour to draw it with.
+    TextureCache::Raster FinishedRaster(const Sprite& sprite, int rw, int rh, SDL_FRect* dst, SDL_Color* color,
+                                        bool finishable);
     size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
 
     void DrawImage(const Image& image, Color tint);
@@ -111,4 +126,10 @@ private:
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
     Stats stats_;
+    struct FinishUse {
+        TextureCache::Finish finish;
+        uint64_t frame = 0;
+        bool changing = false;
+    };
+    std::unordered_map<size_t, FinishUse> finishes_;
 };

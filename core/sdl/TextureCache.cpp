@@ -20,6 +20,8 @@ size_t TextureCache::KeyHash::operator()(const Key& k) const {
     size_t h = k.hash ^ (std::hash<std::string>{}(k.key) * 31u);
     h ^= size_t(k.w) * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h ^= size_t(k.h) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= (size_t(k.finishW) << 32 | size_t(k.finishH)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    h ^= size_t(k.finishColor) * 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
     return h;
 }
 
@@ -64,6 +66,11 @@ void TextureCache::DropUnusedSince(uint64_t frame) {
     }
 }
 
+void TextureCache::Touch(size_t contentHash) {
+    for (Entry& e : entries_)
+        if (e.key.hash == contentHash) e.lastUsed = frame_;
+}
+
 void TextureCache::Hold(bool on) {
     held_ = on;
     if (!on) EvictToFit();
@@ -96,27 +103,80 @@ bool EveryPixelOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+bool LinearScaling() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    return hint && (std::strcmp(hint, "1") == 0 || std::strcmp(hint, "2") == 0 || SDL_strcasecmp(hint, "linear") == 0 ||
+                    SDL_strcasecmp(hint, "best") == 0);
+}
+
+// The surface stretched to w x h; the same surface when it has that size.
+SDL_Surface* Stretched(SDL_Surface* s, int w, int h) {
+    if (w <= 0 || h <= 0 || (s->w == w && s->h == h)) return s;
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (!d) return s;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    const int failed = LinearScaling() ? SDL_SoftStretchLinear(s, nullptr, d, nullptr) : SDL_BlitScaled(s, nullptr, d, nullptr);
+    if (failed) {
+        SDL_FreeSurface(d);
+        return s;
+    }
+    SDL_FreeSurface(s);
+    return d;
+}
+
+// Colour and alpha multiplied into every pixel, rounded as SDL's blitter
+// rounds a colour and alpha modulation.
+void Multiply(SDL_Surface* s, SDL_Color c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+    const SDL_PixelFormat* f = s->format;
+    auto scale = [](Uint32 px, Uint32 mask, int shift, Uint8 by) {
+        const Uint32 v = (px & mask) >> shift;
+        return ((v * by / 255u) << shift) & mask;
+    };
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + size_t(x) * 4, 4);
+            px = scale(px, f->Rmask, f->Rshift, c.r) | scale(px, f->Gmask, f->Gshift, c.g) |
+                 scale(px, f->Bmask, f->Bshift, c.b) | scale(px, f->Amask, f->Ashift, c.a);
+            std::memcpy(row + size_t(x) * 4, &px, 4);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+Uint32 Packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | Uint32(c.a); }
+
 }  // namespace
 
-TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h) {
+TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h, const Finish& finish) {
     if (w <= 0 || h <= 0 || !renderer_) return {};
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
-    Key key{sprite.contentHash(), sprite.key(), w, h};
+    const int fw = std::min(finish.width, maxRasterSize), fh = std::min(finish.height, maxRasterSize);
+    Key key{sprite.contentHash(), sprite.key(), w, h, fw, fh, Packed(finish.color)};
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
-        it->second->lastUsed = frame_;
-        return {it->second->texture, it->second->opaque};
+        Entry& e = *it->second;
+        e.lastUsed = frame_;
+        return {e.texture, e.opaque, e.width, e.height};
     }
     ++rasterCount_;
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    int tw = 0, th = 0;
     const std::string& svg = sprite.svg();
     if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
         SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
         if (surface) {
+            surface = Stretched(surface, fw, fh);
+            Multiply(surface, finish.color);
             opaque = EveryPixelOpaque(surface);
+            tw = surface->w;
+            th = surface->h;
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
         }
@@ -127,10 +187,10 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h)
         Log::Error("Sprite " + sprite.key() + ": cannot rasterise at " + std::to_string(w) + "x" +
                         std::to_string(h) + ": " + SDL_GetError());
     }
-    const size_t bytes = texture ? size_t(w) * size_t(h) * 4 : 0;
-    entries_.push_front({key, texture, bytes, opaque, frame_});
+    const size_t bytes = texture ? size_t(tw) * size_t(th) * 4 : 0;
+    entries_.push_front({key, texture, bytes, opaque, tw, th, frame_});
     index_[key] = entries_.begin();
     bytes_ += bytes;
     EvictToFit();
-    return {texture, opaque};
+    return {texture, opaque, tw, th};
 }

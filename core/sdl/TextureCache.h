@@ -24,11 +24,25 @@ public:
     struct Raster {
         SDL_Texture* texture = nullptr;  // null when it cannot be drawn
         bool opaque = false;             // every pixel fully opaque: drawn without blending
+        int width = 0, height = 0;       // of the texture
+    };
+    /// What a raster is made into once, so that drawing it every frame is a
+    /// plain copy: stretched to the size it is drawn at (a picture fitted to
+    /// the screen comes out of SDL_image at its own aspect), its colour and
+    /// alpha multiplied in. The stretch samples as the renderer would.
+    struct Finish {
+        int width = 0, height = 0;  // 0: as rasterised
+        SDL_Color color{255, 255, 255, 255};
+        bool operator==(const Finish& o) const {
+            return width == o.width && height == o.height && color.r == o.color.r && color.g == o.color.g &&
+                   color.b == o.color.b && color.a == o.color.a;
+        }
     };
     /// The sprite rasterised at w x h pixels; nullptr when it cannot be drawn.
     SDL_Texture* Get(const Sprite& sprite, int w, int h) { return GetRaster(sprite, w, h).texture; }
-    /// The same, with what was found when rasterising.
-    Raster GetRaster(const Sprite& sprite, int w, int h);
+    /// The same, finished, with what was found when rasterising.
+    Raster GetRaster(const Sprite& sprite, int w, int h, const Finish& finish);
+    Raster GetRaster(const Sprite& sprite, int w, int h) { return GetRaster(sprite, w, h, Finish{}); }
 
     /// The raster size for a drawn size in pixels: exact for small pictures,
     /// rounded up to a few per cent for large ones so that a scale animation
@@ -46,6 +60,8 @@ public:
     void SetByteBudget(size_t bytes);
     /// Drops every texture not asked for since `frame` (see MarkFrame).
     void DropUnusedSince(uint64_t frame);
+    /// Counts every raster of a picture as used this frame, without rasterising.
+    void Touch(size_t contentHash);
     /// Stamps later Gets with a frame number.
     void MarkFrame(uint64_t frame) { frame_ = frame; }
     /// While held, nothing is evicted: a frame's textures stay valid until it
@@ -59,6 +75,8 @@ private:
         size_t hash;
         std::string key;
         int w, h;
+        int finishW, finishH;
+        Uint32 finishColor;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -69,6 +87,7 @@ private:
         SDL_Texture* texture;  // null: rasterising failed, not retried
         size_t bytes;
         bool opaque;
+        int width, height;
         uint64_t lastUsed;
     };
     void EvictToFit();
