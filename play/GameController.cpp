@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "ads/WatchVideo.h"
 #include "arena/TargetController.h"
 #include "audio/AudioManager.h"
 #include "core/animation/Animator.h"
@@ -11,12 +12,6 @@
 #include "play/LevelController.h"
 #include "shooting/BowController.h"
 
-// The second-chance offer's behaviour arrives separately; until it does the
-// watch-video panel is shown without an offer being set up.
-#if __has_include("ads/WatchVideo.h")
-#include "ads/WatchVideo.h"
-#define ARCHERY_HAS_WATCH_VIDEO 1
-#endif
 
 namespace {
 
@@ -196,12 +191,9 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     if (offer) {
         gState = GState::PAUSED;
         SetActive(watchVideoPanel, true);
-#ifdef ARCHERY_HAS_WATCH_VIDEO
+        // A panel without the offer's behaviour is shown all the same.
         if (watchVideoPanel)
             if (WatchVideo* watch = watchVideoPanel->Find<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
-#else
-        (void)arrowsFinished;
-#endif
     } else {
         if (tc) tc->BirdKillEffect();
         gState = GState::OVER;
