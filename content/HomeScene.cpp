@@ -7,6 +7,7 @@
 #include "core/animation/Animator.h"
 #include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
+#include "menus/GoldCounter.h"
 #include "menus/HomeController.h"
 #include "menus/OpenChest.h"
 #include "menus/RowLayout.h"
@@ -208,8 +209,9 @@ SceneObject* BuildGiftPanel() {
         "<ellipse cx=\"450\" cy=\"350\" rx=\"450\" ry=\"350\" fill=\"url(#g)\"/></svg>");
     glow->takesPresses = false;
     Picture(root->transform(), "OpenChest", "menus/chest_open", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
-    Text* title = Label(root->transform(), "Title", "Your daily gifts!", TypeScale::title,
-                        Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {1100.f, 100.f}}, Palette::gold, true);
+    // Under the gold counter of the home screen, above the chest's rays.
+    Text* title = Label(root->transform(), "Title", "Your daily gifts!", TypeScale::heading + 6,
+                        Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -132.f}, {1100.f, 84.f}}, Palette::gold, true);
     title->outlineColor = Color::Hex(0x0B1420);
     title->outlineWidth = 5.f;
 
@@ -268,6 +270,15 @@ void BuildHomeScene() {
     Button* exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger,
                                    Place{topRight, topRight, {-40.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}});
     exit->onClick.AddListener(home, &HomeController::Exit);
+
+    // The player's gold, top centre: the chest's gold shows up here.
+    Image* pill = Panel(p, "GoldPill", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -36.f}, {300.f, 92.f}}, Palette::ink, 46.f,
+                        Palette::gold, 3.f);
+    pill->color = Color(1.f, 1.f, 1.f, 0.92f);
+    Icon(pill->transform(), "Coin", "coin", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {50.f, 0.f}, {64.f, 64.f}});
+    auto* gold = pill->sceneObject()->Add<GoldCounter>();
+    gold->goldText = Label(pill->transform(), "goldText", "0", TypeScale::hud, Place{{0.f, 0.5f}, {0.f, 0.5f},
+                           {92.f, 0.f}, {190.f, 92.f}}, Palette::gold, true);
 
     // Over the home panel: where the gift panel opens.
     SceneObject* gifts = FullScreen(root, "chestPanel");

@@ -170,6 +170,7 @@ TEST_F(MenuJourney, ADueChestOpensItsGiftsAreSavedAndTheNextChestIsADayAhead) {
     EXPECT_TRUE(Find(collected, "chestOpenButton").is_null());
     ASSERT_FALSE(Find(collected, "chestCountDownText").is_null());
     EXPECT_EQ(Find(collected, "chestCountDownText")["text"].get<std::string>().substr(0, 3), "23:");
+    EXPECT_EQ(Find(collected, "goldText")["text"], "100");
 
     // Exactly what was shown is credited: 100 gold and one of each power shown.
     const json dump = Dump();
