@@ -233,6 +233,13 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
         real.aimedTarget = TargetsOf(slots, pick);
         const RunResult r = RunShots(real, dataDir);
         ++sol.probeRuns;
+        // Three seconds of countdown come before the clock runs.
+        const float latestWin = 3.f + float(sol.timeLimit) * (1.f - kSpareTime);
+        if (r.state == "FINISHED" && r.seconds > latestWin) {
+            excluded[pick.back()] = true;  // the latest drag won too late
+            sol.reason = "the win came too late";
+            continue;
+        }
         if (r.state == "FINISHED") {
             sol.won = true;
             sol.reason.clear();

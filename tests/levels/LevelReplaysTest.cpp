@@ -19,6 +19,7 @@
 #include "data/DataManager.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
+#include "solver/LevelSolver.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -131,6 +132,28 @@ TEST(LevelList, FiftyLevelsInFiveWorldsEachLeadingToTheNext) {
         EXPECT_EQ(std::count(arenas.begin(), arenas.end(), arena), 0) << name << " repeats an earlier layout";
         arenas.push_back(arena);
     }
+}
+
+// The table the solver wrote next to the replays: every level won with the
+// margin, and each stage harder on average than the one before.
+TEST(DifficultyTable, RisesStageByStageAndEveryWinKeepsTheMargin) {
+    std::ifstream in(std::string(ARCHERY_FIXTURES) + "/replays/levels/difficulty.jsonl");
+    std::vector<double> stageSum(5, 0.0);
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const nlohmann::json row = nlohmann::json::parse(line);
+        const std::string scene = row.at("scene");
+        EXPECT_TRUE(row.at("won").get<bool>()) << scene;
+        EXPECT_GE(row.at("worstShare").get<double>(), solver::kMinShare - 1e-6) << scene;
+        EXPECT_LE(row.at("seconds").get<double>(), 3.0 + row.at("timeLimit").get<double>() * (1.0 - solver::kSpareTime))
+            << scene;
+        stageSum[size_t(rows / 10)] += row.at("difficulty").get<double>();
+        ++rows;
+    }
+    ASSERT_EQ(rows, 50);
+    for (size_t stage = 1; stage < stageSum.size(); ++stage)
+        EXPECT_GT(stageSum[stage], stageSum[stage - 1]) << "stage " << stage + 1;
 }
 
 }  // namespace
