@@ -86,10 +86,6 @@ std::shared_ptr<const AnimatorGraph> PopIn() {
     return graph;
 }
 
-Image* Picture(Transform* parent, const std::string& name, const std::string& file, const Place& place) {
-    return Icon(parent, name, file, place);
-}
-
 // A round button with a caption under it.
 Button* CaptionedButton(Transform* parent, const std::string& name, const std::string& icon, const std::string& caption,
                         Color fill, const Place& place) {
@@ -104,7 +100,7 @@ Button* CaptionedButton(Transform* parent, const std::string& name, const std::s
 void BuildTitle(Transform* root) {
     const Vector2 topLeft{0.f, 1.f};
     SceneObject* crest = Node(root, "Logo", Place{topLeft, topLeft, {36.f, -20.f}, {400.f, 200.f}});
-    Picture(crest->transform(), "Crest", "menus/logo", Centered({0.f, 0.f}, {400.f, 200.f}));
+    Icon(crest->transform(), "Crest", "menus/logo", Centered({0.f, 0.f}, {400.f, 200.f}));
     Text* title = Label(root, "Title", "ARCHERY", 78, Place{topLeft, {0.5f, 1.f}, {236.f, -214.f}, {440.f, 96.f}},
                         Palette::text, true);
     title->outlineColor = Color::Hex(0x0B1420);
@@ -136,8 +132,8 @@ Chest BuildChest(Transform* root) {
     chest.chestStruct = Node(root, "chestStruct", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
     chest.chestStruct->Add<Animator>()->controller = ChestAnimation();
     const Place whole = Centered({0.f, 0.f}, {kChestSize, kChestSize});
-    chest.closed = Picture(chest.chestStruct->transform(), "closedIcon", "menus/chest_closed", whole);
-    chest.opened = Picture(chest.chestStruct->transform(), "openedIcon", "menus/chest_open", whole);
+    chest.closed = Icon(chest.chestStruct->transform(), "closedIcon", "menus/chest_closed", whole);
+    chest.opened = Icon(chest.chestStruct->transform(), "openedIcon", "menus/chest_open", whole);
     chest.opened->sceneObject()->SetActive(false);
     return chest;
 }
@@ -208,7 +204,7 @@ SceneObject* BuildGiftPanel() {
         "<stop offset=\"1\" stop-color=\"#FFB03B\" stop-opacity=\"0\"/></radialGradient></defs>"
         "<ellipse cx=\"450\" cy=\"350\" rx=\"450\" ry=\"350\" fill=\"url(#g)\"/></svg>");
     glow->takesPresses = false;
-    Picture(root->transform(), "OpenChest", "menus/chest_open", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
+    Icon(root->transform(), "OpenChest", "menus/chest_open", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
     // Under the gold counter of the home screen, above the chest's rays.
     Text* title = Label(root->transform(), "Title", "Your daily gifts!", TypeScale::heading + 6,
                         Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -132.f}, {1100.f, 84.f}}, Palette::gold, true);
