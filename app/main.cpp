@@ -96,8 +96,11 @@ int RunHeadless(const Options& o) {
     const long frames = o.frames ? *o.frames : long(o.seconds.value_or(1.0) * 60.0 + 0.5);
     for (long i = 0; i < frames && !Application::quitRequested(); ++i) {
         // Events are due at the start of the frame whose run time reaches them.
-        if (replay)
-            for (const PointerEvent& e : replay->Due(GameTime::realSinceStart() + dt)) engine.PushPointer(e);
+        if (replay) {
+            std::vector<AppEvent> app;
+            for (const PointerEvent& e : replay->Due(GameTime::realSinceStart() + dt, &app)) engine.PushPointer(e);
+            for (AppEvent a : app) engine.PushAppEvent(a);
+        }
         engine.Frame(dt);
     }
     if (o.screenshot) {

@@ -10,6 +10,7 @@
 #include "content/PowerPanel.h"
 #include "play/FinishStats.h"
 #include "play/GameController.h"
+#include "play/PauseOnBackground.h"
 
 using namespace UiKit;
 
@@ -257,6 +258,7 @@ void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann:
     BuildPowerPanel(root);
     BuildStartPanel(root, game, level);
     BuildPausePanel(root, game, hud.pause);
+    canvas->Add<PauseOnBackground>()->pauseButton = hud.pause;
     BuildGameOverPanel(root, game);
     BuildWatchVideoPanel(root, game);
     BuildFinishedPanel(root, game);

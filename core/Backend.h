@@ -8,11 +8,17 @@
 
 #include "core/input/Input.h"
 
+/// What a phone's operating system tells an app, as a replay or a test reports it.
+enum class AppEvent { Background, Foreground, LowMemory };
+
 struct BackendEvents {
     std::vector<PointerEvent> pointer;  // in arrival order
     bool quit = false;
-    bool pause = false;   // focus lost or app sent to the background
-    bool resume = false;  // focus back
+    bool pause = false;       // focus lost
+    bool resume = false;      // focus back
+    bool background = false;  // the app is going to the background (a phone may kill it there)
+    bool foreground = false;  // the app is back in front
+    bool lowMemory = false;   // the system asks for memory back
 };
 
 class Backend {
@@ -29,4 +35,6 @@ public:
     virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
     /// True for the offscreen backend (fixed frame time, no window).
     virtual bool headless() const = 0;
+    /// Drops what drawing can make again (rasterised sprites, rendered texts).
+    virtual void ReleaseCaches() {}
 };

@@ -80,14 +80,65 @@ void Engine::SetPointerObserver(std::function<void(const PointerEvent&)> observe
 }
 
 void Engine::SetSuspended(bool suspended) {
-    if (suspended_ == suspended) return;
+    const bool was = this->suspended();
     suspended_ = suspended;
+    DeliverPause(was);
+}
+
+void Engine::DeliverPause(bool wasSuspended) {
+    if (suspended() == wasSuspended) return;
+    // Nothing plays on while the game stands still (an advertisement, the app away).
+    AudioSystem::SetPaused(suspended());
     // Copy: a handler may create or destroy behaviours.
     const auto list = internal_->behaviours;
     for (Behaviour* b : list) {
         if (!b || !b->sceneObject() || !b->sceneObject()->isActiveInTree()) continue;
-        b->OnAppPause(suspended);
+        b->OnAppPause(suspended());
     }
+}
+
+void Engine::PushAppEvent(AppEvent e) { internal_->pushedApp.push_back(e); }
+
+namespace {
+void DeliverBackground(const std::vector<Behaviour*>& list, bool inBackground) {
+    for (Behaviour* b : list) {
+        if (!b || !b->sceneObject() || !b->sceneObject()->isActiveInTree()) continue;
+        b->OnAppBackground(inBackground);
+    }
+}
+}  // namespace
+
+// Every file is written when its data changes, so there is nothing to flush
+// here: a phone may kill the app in the background and lose nothing.
+void Engine::EnterBackground() {
+    if (background_) return;
+    const bool was = suspended();
+    background_ = true;
+    DeliverPause(was);
+    DeliverBackground(internal_->behaviours, true);
+    // The finger that was down is gone and its lift will never arrive; end the
+    // press now (after the level paused itself, so it shoots nothing) so that
+    // the next touch is heard as a new press.
+    for (int d = 0; d < 2; ++d)
+        if (pointerHeld_[d]) {
+            const auto device = PointerDevice(d);
+            DeliverToInput({PointerEvent::Type::Up, device, Input::lastPosition(device)});
+        }
+}
+
+void Engine::LeaveBackground() {
+    if (!background_) return;
+    const bool was = suspended();
+    background_ = false;
+    DeliverBackground(internal_->behaviours, false);
+    DeliverPause(was);
+}
+
+void Engine::DeliverToInput(const PointerEvent& e) {
+    const size_t d = size_t(e.device);
+    if (e.type == PointerEvent::Type::Down) pointerHeld_[d] = true;
+    if (e.type == PointerEvent::Type::Up) pointerHeld_[d] = false;
+    Input::Deliver(e);
 }
 
 void Engine::RunFor(float seconds, float dt) {
@@ -201,20 +252,29 @@ void Engine::Frame(float dt) {
     std::vector<PointerEvent> pointer = std::move(in.pushedPointer);
     in.pushedPointer.clear();
     pointer.insert(pointer.end(), events.pointer.begin(), events.pointer.end());
+    for (AppEvent a : in.pushedApp) {
+        events.background |= a == AppEvent::Background;
+        events.foreground |= a == AppEvent::Foreground;
+        events.lowMemory |= a == AppEvent::LowMemory;
+    }
+    in.pushedApp.clear();
     if (events.quit) Application::Quit();
+    if (events.lowMemory && backend_) backend_->ReleaseCaches();
     if (events.pause) SetSuspended(true);
-    AdsSystem::Frame(dt);
+    if (events.background) EnterBackground();
+    // An advertisement does not play on while the app is away.
+    if (!background_) AdsSystem::Frame(dt);
     for (const PointerEvent& e : pointer) {
         if (pointerObserver_) pointerObserver_(e);
-        if (AdsSystem::TakesPointer(e) || suspended_) continue;
+        if (AdsSystem::TakesPointer(e) || suspended()) continue;
         if (UiSystem::TakesPointer(e)) continue;
-        Input::Deliver(e);
+        DeliverToInput(e);
     }
     // An advertisement on screen keeps the game suspended until it ends.
     if (events.resume && !AdsService::isShowing()) SetSuspended(false);
     AudioSystem::Frame(dt);
 
-    if (!suspended_) {
+    if (!suspended()) {
         // 2. Time.
         const float scaled = dt * in.scale;
         in.frameDelta = scaled;
@@ -311,4 +371,7 @@ void Engine::Frame(float dt) {
 
     // 10. Rendering.
     if (backend_ && rendering_) backend_->Render();
+
+    // 11. Back from the background.
+    if (events.foreground) LeaveBackground();
 }

@@ -3,8 +3,8 @@
 // runs frames. One engine exists at a time; tests make their own.
 //
 // A frame, top to bottom (Frame()):
-//   1. pointer events: the UI takes presses on interactable elements, the
-//      input actions get the rest;
+//   1. app events (background, low memory), then pointer events: the UI
+//      takes presses on interactable elements, the input actions get the rest;
 //   2. time advances (scaled by the time scale, not while suspended);
 //   3. OnFirstTick of every behaviour not yet ticked;
 //   4. fixed steps of 0.02 s scaled time (at most GameTime::maxPhysicsStepsPerFrame):
@@ -12,7 +12,9 @@
 //   5. OnTick; 6. routines resume; 7. OnLateTick (animation is applied here);
 //   8. scene activation of a finished load;
 //   9. destruction of what was destroyed this frame or whose delay ran out;
-//  10. rendering through the backend.
+//  10. rendering through the backend;
+//  11. a return from the background takes effect, so that the frame that
+//      comes back (whose real delta holds the time away) adds no game time.
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +64,12 @@ public:
     /// Application pause and resume (OnAppPause to every behaviour).
     /// While suspended, frames pass without advancing game time.
     void SetSuspended(bool suspended);
-    bool suspended() const { return suspended_; }
+    /// Suspended for any reason: SetSuspended, or the app in the background.
+    bool suspended() const { return suspended_ || background_; }
+    /// Delivers an app event at the start of the next frame (replay, tests).
+    void PushAppEvent(AppEvent e);
+    /// Between a background event and the frame that handled the foreground one.
+    bool inBackground() const { return background_; }
 
     /// Live scenes, in drawing order: the active scene, then the persistent one.
     std::vector<Scene*> liveScenes() const;
@@ -76,6 +83,10 @@ public:
     Internal& internal() { return *internal_; }
 
 private:
+    void DeliverPause(bool wasSuspended);
+    void EnterBackground();
+    void LeaveBackground();
+    void DeliverToInput(const PointerEvent& e);
     friend class SceneObject;
     friend class Behaviour;
     friend class GameTime;
@@ -89,6 +100,8 @@ private:
     std::unique_ptr<Internal> internal_;
     uint64_t frame_ = 0;
     bool suspended_ = false;
+    bool background_ = false;
+    bool pointerHeld_[2] = {false, false};  // per PointerDevice: a press delivered to the input actions
     bool rendering_ = true;
     std::function<void(const PointerEvent&)> pointerObserver_;
     int screenW_ = 1920;

@@ -58,6 +58,7 @@ struct Engine::Internal {
     std::vector<Delayed> delayed;
 
     std::vector<PointerEvent> pushedPointer;
+    std::vector<AppEvent> pushedApp;
 
     bool IsLive(const Scene* s) const;
 };

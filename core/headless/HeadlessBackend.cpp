@@ -32,6 +32,10 @@ void HeadlessBackend::PollEvents(BackendEvents& out) {
     queued_.clear();
 }
 
+void HeadlessBackend::ReleaseCaches() {
+    if (scene_) scene_->ReleaseCaches();
+}
+
 void HeadlessBackend::Render() {
     if (!scene_) return;
     scene_->Draw();

@@ -74,6 +74,10 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
         return false;
     }
     const std::string name = type->is_string() ? type->get<std::string>() : std::string();
+    if (name == "background" || name == "foreground") {
+        e->app = name == "background" ? AppEvent::Background : AppEvent::Foreground;
+        return true;
+    }
     if (name == "down") {
         e->type = PointerEvent::Type::Down;
     } else if (name == "move") {
@@ -81,7 +85,7 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     } else if (name == "up") {
         e->type = PointerEvent::Type::Up;
     } else {
-        *why = "\"type\" must be \"down\", \"move\" or \"up\"";
+        *why = "\"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\"";
         return false;
     }
     return ReadNumber(o, "x", &e->position.x, why) && ReadNumber(o, "y", &e->position.y, why);
@@ -132,16 +136,23 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
 }
 
 std::string ReplayFile::Format(const ReplayEvent& e) {
+    if (e.app)
+        return "{\"t\": " + Number(e.t) + ", \"type\": \"" +
+               (*e.app == AppEvent::Background ? "background" : "foreground") + "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
 }
 
-std::vector<PointerEvent> ReplayPlayer::Due(float runTime) {
+std::vector<PointerEvent> ReplayPlayer::Due(float runTime, std::vector<AppEvent>* app) {
     std::vector<PointerEvent> due;
     const PointerDevice device = Device();
     while (next_ < events_.size() && events_[next_].t <= runTime + dueSlack) {
         const ReplayEvent& e = events_[next_++];
-        due.push_back({e.type, device, e.position});
+        if (!e.app) {
+            due.push_back({e.type, device, e.position});
+        } else if (app) {
+            app->push_back(*e.app);
+        }
     }
     return due;
 }

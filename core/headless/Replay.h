@@ -5,22 +5,30 @@
 //    during the frame that delivers the event (so a paused game still
 //    replays); non-decreasing from line to line. A player asked before a frame
 //    passes that frame's time, GameTime::realSinceStart() + dt.
-// type: "down", "move" or "up".
+// type: "down", "move" or "up"; or "background" / "foreground" (the app
+//    leaves the screen or comes back; no x and y), delivered before the
+//    pointer events of the same frame.
 // x, y: screen pixels, origin at the top left, y down.
 // Blank lines are ignored; other members of an object are ignored too.
 // The same file drives mouse and touch: the player gives its events the
 // device of the running platform (Android and iOS: touch, else mouse).
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Backend.h"
 #include "core/input/Input.h"
 
 struct ReplayEvent {
+    ReplayEvent(float t_ = 0.f, PointerEvent::Type type_ = PointerEvent::Type::Down, Vector2 position_ = {},
+                std::optional<AppEvent> app_ = std::nullopt)
+        : t(t_), type(type_), position(position_), app(app_) {}
     float t = 0.f;
     PointerEvent::Type type = PointerEvent::Type::Down;
     Vector2 position{};
+    std::optional<AppEvent> app;  // set for a background or foreground line
 };
 
 class ReplayFile {
@@ -38,8 +46,9 @@ class ReplayPlayer {
 public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
     /// The events due by `runTime` (real seconds since the run started)
-    /// and not handed out before, in file order.
-    std::vector<PointerEvent> Due(float runTime);
+    /// and not handed out before, in file order; app events go to `app`
+    /// (dropped when it is null).
+    std::vector<PointerEvent> Due(float runTime, std::vector<AppEvent>* app = nullptr);
     /// Every event has been handed out.
     bool finished() const { return next_ >= events_.size(); }
     /// The device that replayed events come from on the running platform.

@@ -74,6 +74,9 @@ public:
     virtual void OnLateTick() {}
     virtual void OnTriggerContact(Collider& /*other*/) {}
     virtual void OnAppPause(bool /*paused*/) {}
+    /// The app goes to the background (true) or comes back (false); comes
+    /// after OnAppPause(true) and before OnAppPause(false).
+    virtual void OnAppBackground(bool /*inBackground*/) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
 

@@ -54,6 +54,11 @@ public:
 
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
+    /// Drops every cached texture; the next Draw rasterises what it shows again.
+    void ReleaseCaches() {
+        textures_.Clear();
+        texts_.Clear();
+    }
 
     struct Command {
         enum class Kind : uint8_t { Clear, Copy, CopyEx, Fill, Geometry, Nothing };

@@ -78,16 +78,43 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
     case SDL_QUIT:
         out.quit = true;
         break;
+    // A phone may kill the app at any moment once it is in the background:
+    // the earliest notice is taken, and a termination is handled as a last
+    // trip to the background.
     case SDL_APP_WILLENTERBACKGROUND:
-        out.pause = true;
+    case SDL_APP_DIDENTERBACKGROUND:
+        EndPresses();
+        out.background = true;
+        break;
+    case SDL_APP_TERMINATING:
+        EndPresses();
+        out.background = true;
+        out.quit = true;
         break;
     case SDL_APP_DIDENTERFOREGROUND:
-        out.resume = true;
+        out.foreground = true;
+        break;
+    case SDL_APP_LOWMEMORY:
+        out.lowMemory = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.pause = true;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.resume = true;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.pause = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.resume = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+        // A minimised desktop window is the desktop's background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            EndPresses();
+            out.background = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimized_) out.foreground = true;
+            minimized_ = false;
+            break;
+        default: break;
+        }
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -95,34 +122,65 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
             ToggleFullscreen();
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            out.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? T::Down : T::Up, PointerDevice::Mouse,
-                                   ToPixels(e.button.x, e.button.y)});
+    case SDL_MOUSEBUTTONUP: {
+        // Touches made into mouse events, and the mouse while a finger is
+        // down, would act on a press twice.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down == mouseDown_) break;  // its press was ended by the background
+        mouseDown_ = down;
+        out.pointer.push_back({down ? T::Down : T::Up, PointerDevice::Mouse, ToPixels(e.button.x, e.button.y)});
         break;
+    }
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
             out.pointer.push_back({T::Move, PointerDevice::Mouse, ToPixels(e.motion.x, e.motion.y)});
+        }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-        const long long id = (long long)e.tfinger.fingerId;
-        const Vector2 p{e.tfinger.x * float(drawW_), e.tfinger.y * float(drawH_)};
-        if (e.type == SDL_FINGERDOWN) {
-            if (fingerDown_) break;  // a second finger: the game follows one
-            fingerDown_ = true;
-            finger_ = id;
-            out.pointer.push_back({T::Down, PointerDevice::Touch, p});
-        } else if (fingerDown_ && id == finger_) {
-            if (e.type == SDL_FINGERUP) fingerDown_ = false;
-            out.pointer.push_back({e.type == SDL_FINGERUP ? T::Up : T::Move, PointerDevice::Touch, p});
-        }
+    case SDL_FINGERMOTION:
+        HandleFinger(e.type, (long long)e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, out);
         break;
-    }
     default:
         break;
     }
+}
+
+void SdlWindowBackend::HandleFinger(unsigned type, long long id, float x, float y, BackendEvents& out) {
+    using T = PointerEvent::Type;
+    const float cx = std::clamp(x, 0.f, 1.f), cy = std::clamp(y, 0.f, 1.f);
+    const Vector2 p{cx * float(drawW_), cy * float(drawH_)};
+    if (type == SDL_FINGERDOWN) {
+        // The game follows one finger: a second one, or a finger while the
+        // mouse button is held, never moves the bow.
+        if (fingerDown_ || mouseDown_) return;
+        fingerDown_ = true;
+        finger_ = id;
+        out.pointer.push_back({T::Down, PointerDevice::Touch, p});
+        return;
+    }
+    if (!fingerDown_ || id != finger_) return;
+    // A finger slid off the edge of the screen is a lift: the screen reports
+    // it there (clamped) and may never report its lift.
+    const bool offEdge = x <= 0.f || x >= 1.f || y <= 0.f || y >= 1.f;
+    if (type == SDL_FINGERUP || offEdge) {
+        fingerDown_ = false;
+        out.pointer.push_back({T::Up, PointerDevice::Touch, p});
+    } else {
+        out.pointer.push_back({T::Move, PointerDevice::Touch, p});
+    }
+}
+
+void SdlWindowBackend::EndPresses() {
+    // The engine ends the presses it delivered; here only the backend's own
+    // following stops, so that the lift arriving later is not a second release.
+    fingerDown_ = false;
+    mouseDown_ = false;
+}
+
+void SdlWindowBackend::ReleaseCaches() {
+    if (scene_) scene_->ReleaseCaches();
 }
 
 void SdlWindowBackend::Render() {

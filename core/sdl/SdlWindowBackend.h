@@ -2,8 +2,9 @@
 // The desktop and phone backend: a resizable, high-DPI aware window drawn by
 // SDL's renderer. Works in drawable pixels throughout (mouse positions are
 // scaled from window points, touches from 0..1), so the game sees one pixel
-// size on every screen. F11 or Alt+Enter toggles fullscreen; focus loss or
-// the app going to the background pauses, coming back resumes.
+// size on every screen. F11 or Alt+Enter toggles fullscreen; focus loss
+// pauses and its return resumes; a phone's background and foreground (and a
+// minimised window) are reported as such. One finger is followed at a time.
 
 #include <memory>
 #include <string>
@@ -33,11 +34,15 @@ public:
     void Render() override;
     bool SaveScreenshot(const std::string& path, std::string* error) override;
     bool headless() const override { return false; }
+    void ReleaseCaches() override;
 
     void ToggleFullscreen();
 
 private:
     void Handle(const SDL_Event& e, BackendEvents& out);
+    void HandleFinger(unsigned type, long long id, float x, float y, BackendEvents& out);
+    /// Stops following a held finger or button (the app leaves the screen).
+    void EndPresses();
     void UpdateDrawableSize();
     /// Window points to drawable pixels.
     Vector2 ToPixels(int x, int y) const;
@@ -49,5 +54,7 @@ private:
     bool videoStarted_ = false;
     long long finger_ = -1;  // the one touch followed; others are ignored
     bool fingerDown_ = false;
+    bool mouseDown_ = false;  // the left button's press was reported
+    bool minimized_ = false;
     std::string error_;
 };

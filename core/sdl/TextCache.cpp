@@ -26,6 +26,15 @@ TextCache::~TextCache() {
     if (ttfStarted_) TTF_Quit();  // reference counted by SDL2_ttf
 }
 
+void TextCache::Clear() {
+    for (Entry& e : entries_) {
+        if (e.value.texture) SDL_DestroyTexture(e.value.texture);
+        ++destroyedCount_;
+    }
+    entries_.clear();
+    index_.clear();
+}
+
 size_t TextCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<std::string>{}(std::get<0>(k));
     h = h * 31u + std::hash<std::string>{}(std::get<1>(k));

@@ -38,6 +38,8 @@ public:
     void Hold(bool on);
     /// Textures destroyed so far: a texture seen before may have gone.
     size_t destroyedCount() const { return destroyedCount_; }
+    /// Drops every rendered text (the fonts stay open).
+    void Clear();
 
 private:
     using Key = std::tuple<std::string, std::string, int, int, int, int>;

@@ -174,3 +174,22 @@ TEST_F(AdsTest, ServiceStateAndModeNames) {
         EXPECT_EQ(mode, c.mode) << c.text;
     }
 }
+
+TEST_F(AdsTest, AVideoWaitsWhileTheAppIsAwayAndTheGameStaysSuspendedUntilItEnds) {
+    AdsService::Show("rewardedVideo");
+    Frames(64);
+    const float left = AdsService::overlay().secondsLeft;
+    engine.PushAppEvent(AppEvent::Background);
+    Frames(64 * 30);
+    EXPECT_FLOAT_EQ(AdsService::overlay().secondsLeft, left);  // nobody watched it
+    engine.PushAppEvent(AppEvent::Foreground);
+    Frames(1);
+    EXPECT_TRUE(AdsService::isShowing());
+    EXPECT_TRUE(engine.suspended());
+    EXPECT_EQ(pauses, std::vector<bool>{true});
+    Frames(int(left * 64));
+    EXPECT_FALSE(AdsService::isShowing());
+    EXPECT_FALSE(engine.suspended());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.heard, (Heard{"start rewardedVideo", "finished rewardedVideo"}));
+}

@@ -38,7 +38,7 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
         {"{\"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: missing \"t\""},
         {"{\"t\": \"1\", \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must be a number"},
         {"{\"t\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must not be negative"},
-        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\" or \"up\""},
+        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1}", "line 2: missing \"y\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e300, \"y\": 2}", "line 2: \"x\" is out of range"},
         {"{\"t\": 0.5, \"type\": \"up\", \"x\": 1, \"y\": 2}", "line 2: \"t\" 0.5 is earlier than 1 on the line before"},
@@ -70,6 +70,25 @@ TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
     EXPECT_EQ(rest[1].device, PointerDevice::Mouse);
     EXPECT_TRUE(player.finished());
     EXPECT_TRUE(player.Due(4.f).empty());
+}
+
+TEST(Replay, BackgroundAndForegroundLinesComeOutApartFromThePointer) {
+    std::vector<ReplayEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse("{\"t\": 1, \"type\": \"down\", \"x\": 4, \"y\": 5}\n"
+                                  "{\"t\": 1, \"type\": \"background\"}\n"
+                                  "{\"t\": 3, \"type\": \"foreground\"}\n",
+                                  &events, &error))
+        << error;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(ReplayFile::Format(events[1]), "{\"t\": 1, \"type\": \"background\"}");
+    ReplayPlayer player(events);
+    std::vector<AppEvent> app;
+    EXPECT_EQ(player.Due(1.f, &app).size(), 1u);
+    EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Background});
+    app.clear();
+    EXPECT_TRUE(player.Due(3.f, &app).empty());
+    EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Foreground});
 }
 
 TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {

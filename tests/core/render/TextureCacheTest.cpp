@@ -1,5 +1,6 @@
 #include <set>
 
+#include "core/sdl/SceneRenderer.h"
 #include "core/sdl/TextureCache.h"
 #include "tests/core/render/RenderFixture.h"
 
@@ -43,4 +44,31 @@ TEST(TextureCache, RasterSizesAreExactWhenSmallAndCoarseWhenLarge) {
     EXPECT_LE(sizes.size(), 10u);
 }
 
+}  // namespace
+
+namespace {
+class LowMemory : public RenderTest {};
+
+TEST_F(LowMemory, DropsTheTexturesAndTheNextFrameDrawsThemAgain) {
+    auto box = Box("#20a040", 200, 200);
+    StartDrawnIn(320, 240, [box] {
+        MakeCamera();
+        SceneObject::Create("Box")->Add<SpriteRenderer>()->sprite = box;
+    });
+    Frames(1);
+    TextureCache& cache = backend->scene().textures();
+    ASSERT_GT(cache.size(), 0u);
+    const size_t rasters = cache.rasterCount();
+    const unsigned drawn = backend->PixelAt(160, 120);
+
+    engine.SetRendering(false);
+    engine.PushAppEvent(AppEvent::LowMemory);
+    Frames(1);
+    EXPECT_EQ(cache.size(), 0u);
+    engine.SetRendering(true);
+    Frames(1);
+    EXPECT_GT(cache.size(), 0u);
+    EXPECT_GT(cache.rasterCount(), rasters);
+    EXPECT_EQ(backend->PixelAt(160, 120), drawn);
+}
 }  // namespace
