@@ -93,6 +93,11 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
         }
     }
     Log::SetQuiet(true);
+    // Run the very binary that was started, whatever PATH holds.
+    std::string binary = self;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) binary = exe.string();
     std::vector<std::string> scenes;
     for (const nlohmann::json& l : ReadLevelList()) scenes.push_back(l.value("scene", ""));
     if (!outDir.empty()) std::filesystem::create_directories(outDir);
@@ -110,7 +115,7 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
                 if (next >= scenes.size()) return;
                 i = next++;
             }
-            std::string command = "'" + std::string(self) + "' solve '" + scenes[i] + "'";
+            std::string command = "'" + binary + "' solve '" + scenes[i] + "'";
             if (!outDir.empty()) {
                 std::string file = scenes[i];
                 std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
