@@ -234,7 +234,7 @@ void ForEachRunning(Engine::Internal& in, F&& call) {
     const size_t count = in.behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = in.behaviours[i];
-        if (!b || !EngineAccess::started(b) || !b->isRunning()) continue;
+        if (!b || !EngineAccess::started(b) || !EngineAccess::running(b)) continue;
         call(b);
     }
 }

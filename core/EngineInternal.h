@@ -102,6 +102,10 @@ struct EngineAccess {
     static Behaviour* Owner(const RoutineEntry& e) { return e.owner; }
     static bool& created(Behaviour* b);
     static bool& started(Behaviour* b);
+    /// Enabled and active in the hierarchy, as isRunning() says, without
+    /// walking up the tree: OnEnabled sets the flag and OnDisabled clears it,
+    /// for every way a behaviour comes alive or stops.
+    static bool running(const Behaviour* b) { return b->enableCalled_; }
     static uint64_t& startFrame(Behaviour* b);
     static std::vector<std::unique_ptr<SceneObject>>& objects(Scene* s);
     static void SetName(Scene* s, const std::string& name);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "core/sdl/SceneRenderer.h"
 
@@ -187,6 +189,16 @@ void SdlWindowBackend::Render() {
     if (!scene_) return;
     scene_->Draw();
     SDL_RenderPresent(renderer_);
+    if (!presented_) {
+        presented_ = true;
+        // For scripts/startup-memory: the wall clock of the first picture shown.
+        if (SDL_getenv("ARCHERY_REPORT_FIRST_FRAME")) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "archery: first frame presented at %lld.%09ld\n", (long long)now.tv_sec,
+                         now.tv_nsec);
+        }
+    }
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* error) {

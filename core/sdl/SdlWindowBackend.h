@@ -56,5 +56,6 @@ private:
     bool fingerDown_ = false;
     bool mouseDown_ = false;  // the left button's press was reported
     bool minimized_ = false;
+    bool presented_ = false;  // the first frame has been shown
     std::string error_;
 };

@@ -180,3 +180,68 @@ TEST_F(Lifecycle, PauseAndResumeReachBehaviours) {
     engine.SetSuspended(false);
     EXPECT_EQ(log, (std::vector<std::string>{"a:Pause", "a:Resume"}));
 }
+
+namespace {
+// Ticks only while it runs; says so when it is called otherwise.
+class RunProbe final : public Behaviour {
+public:
+    int ticks = 0, lateTicks = 0, wrongCalls = 0;
+    void OnTick() override { isRunning() ? ++ticks : ++wrongCalls; }
+    void OnLateTick() override { isRunning() ? ++lateTicks : ++wrongCalls; }
+};
+// Changes the probe's hierarchy from inside the frame, before the probe's turn.
+class Changer final : public Behaviour {
+public:
+    std::function<void()> change;
+    void OnTick() override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, WhatTicksIsWhatRunsWhateverChangedEarlierInTheFrame) {
+    StartIn([] {
+        SceneObject::Create("changer")->Add<Changer>();
+        SceneObject* parent = SceneObject::Create("parent");
+        SceneObject::Create("shelf")->SetActive(false);
+        SceneObject::Create("stand");
+        SceneObject* child = SceneObject::Create("child");
+        child->transform()->SetParent(parent->transform());
+        child->Add<RunProbe>();
+    });
+    auto* changer = engine.activeScene()->Find("changer")->Find<Changer>();
+    SceneObject* parent = engine.activeScene()->Find("parent");
+    SceneObject* child = engine.activeScene()->Find("child");
+    SceneObject* shelf = engine.activeScene()->Find("shelf");
+    SceneObject* stand = engine.activeScene()->Find("stand");
+    auto* probe = child->Find<RunProbe>();
+    Frames(1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool runs;  // the probe ticks in the frame of the change
+    };
+    const Step steps[] = {
+        {"parent deactivated", [&] { parent->SetActive(false); }, false},
+        {"parent activated", [&] { parent->SetActive(true); }, true},
+        {"moved under an inactive object", [&] { child->transform()->SetParent(shelf->transform()); }, false},
+        {"that object activated", [&] { shelf->SetActive(true); }, true},
+        {"probe disabled", [&] { probe->SetEnabled(false); }, false},
+        {"probe enabled under an inactive parent",
+         [&] {
+             shelf->SetActive(false);
+             probe->SetEnabled(true);
+         },
+         false},
+        {"moved to an active object", [&] { child->transform()->SetParent(stand->transform()); }, true},
+    };
+    for (const Step& step : steps) {
+        const int before = probe->ticks;
+        changer->change = step.change;
+        Frames(1);
+        EXPECT_EQ(probe->ticks - before, step.runs ? 1 : 0) << step.what;
+        EXPECT_EQ(probe->lateTicks, probe->ticks) << step.what;
+    }
+    EXPECT_EQ(probe->wrongCalls, 0);
+}
