@@ -148,7 +148,7 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
                                  "icon_restart");
     restart->onClick.AddListener(game, &GameController::RestartGame);
     Button* home = TextButton(pause.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
-                              "icon_home");
+                              "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
     // The panel opens only when the game did pause: a game that is no longer
     // in play stays as it is.
@@ -171,7 +171,7 @@ void BuildGameOverPanel(Transform* canvas, GameController* game) {
                                "icon_restart");
     retry->onClick.AddListener(game, &GameController::RestartGame);
     Button* home = TextButton(over.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
-                              "icon_home");
+                              "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
     game->gameOverPanel = over.root;
 }
@@ -227,7 +227,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
                                  Palette::primary, true);
 
     const float y = -250.f;
-    Button* home = IconButton(done.card, "GoHome", "icon_home", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
+    Button* home = IconButton(done.card, "GoHome", "icon_levels", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
     home->onClick.AddListener(game, &GameController::GoHome);
     Button* restart = IconButton(done.card, "Restart", "icon_restart", Palette::warm,
                                  Centered({-210.f, y}, {104.f, 104.f}));

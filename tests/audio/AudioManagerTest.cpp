@@ -141,7 +141,7 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsPlaying) {
     EXPECT_EQ(Played(), Names{"music.wav"});  // the copy never reloaded the settings
 }
 
-TEST_F(AudioManagerTest, AnAdvertisementHoldsMusicAndEffectsAndTheyGoOnAfterIt) {
+TEST_F(AudioManagerTest, AnAdHoldsMusicAndEffectsAndTheyGoOnAfterIt) {
     Start(true, true, true);
     AdsService::Reset();
     AdsService::Initialize("test", false);
