@@ -51,6 +51,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 
 SceneRenderer::~SceneRenderer() {
     if (layer_) SDL_DestroyTexture(layer_);
+    if (strip_) SDL_DestroyTexture(strip_);
 }
 
 void SceneRenderer::Draw() {
@@ -173,6 +174,7 @@ void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
             SDL_RenderClear(renderer_);
             break;
         case K::Fill:
+            if (c.blend == SDL_BLENDMODE_BLEND && BlendFill(c)) break;
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(renderer_, &c.dst);
@@ -196,6 +198,40 @@ void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
             break;
         }
     }
+}
+
+bool SceneRenderer::BlendFill(const Command& c) {
+    // SDL's software renderer blends a filled rectangle pixel by pixel; a
+    // copy of an opaque strip of the colour at the fill's alpha blends with
+    // its fast surface-alpha blitter, within a level of the same colours.
+    if (!layerEnabled_ || outW_ <= 0) return false;
+    constexpr int kStripRows = 64;
+    if (!strip_ || stripW_ != outW_) {
+        if (strip_) SDL_DestroyTexture(strip_);
+        strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, outW_, kStripRows);
+        stripW_ = outW_;
+        stripColor_ = 0;
+        if (!strip_) return false;
+    }
+    const Uint32 rgb = 0xFF000000u | Uint32(c.color.r) << 16 | Uint32(c.color.g) << 8 | Uint32(c.color.b);
+    if (rgb != stripColor_) {
+        std::vector<Uint32> pixels(size_t(outW_) * kStripRows, rgb);
+        if (SDL_UpdateTexture(strip_, nullptr, pixels.data(), outW_ * 4) != 0) return false;
+        stripColor_ = rgb;
+    }
+    SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(strip_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(strip_, c.color.a);
+    // Whole pixels, cut as the renderer cuts a filled rectangle.
+    const int x = int(c.dst.x), y = int(c.dst.y);
+    const int w = std::min(std::max(int(c.dst.w), 1), outW_), h = std::max(int(c.dst.h), 1);
+    for (int row = 0; row < h; row += kStripRows) {
+        const int rows = std::min(kStripRows, h - row);
+        const SDL_Rect src{0, 0, w, rows};
+        const SDL_Rect dst{x, y + row, w, rows};
+        SDL_RenderCopy(renderer_, strip_, &src, &dst);
+    }
+    return true;
 }
 
 bool SceneRenderer::Same(const Frame& a, size_t i, const Frame& b, size_t j) const {

@@ -95,6 +95,9 @@ private:
     /// Takes the raster of a picture command; false when it cannot be drawn.
     bool Resolve(Command& c);
     void Execute(const Frame& f, size_t from, size_t to);
+    /// A translucent fill drawn by copies of a strip of its colour; false
+    /// when it cannot be, and the renderer fills it itself.
+    bool BlendFill(const Command& c);
     bool Same(const Frame& a, size_t i, const Frame& b, size_t j) const;
     bool Covers(const Command& c) const;
     void Flush();
@@ -128,6 +131,9 @@ private:
     Frame layerFrame_;        // the commands drawn into the layer
     size_t layerDestroyed_ = 0;
     int outW_ = 0, outH_ = 0;
+    SDL_Texture* strip_ = nullptr;  // see BlendFill
+    int stripW_ = 0;
+    Uint32 stripColor_ = 0;
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
     Stats stats_;
