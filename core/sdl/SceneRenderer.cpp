@@ -45,8 +45,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     // The layer pays off where every pixel is drawn by the processor; a GPU
     // composes the frame for less than the layer's memory costs.
     SDL_RendererInfo info{};
-    layerEnabled_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    layerEnabled_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -204,7 +204,7 @@ bool SceneRenderer::BlendFill(const Command& c) {
     // SDL's software renderer blends a filled rectangle pixel by pixel; a
     // copy of an opaque strip of the colour at the fill's alpha blends with
     // its fast surface-alpha blitter, within a level of the same colours.
-    if (!layerEnabled_ || outW_ <= 0) return false;
+    if (!software_ || outW_ <= 0) return false;
     constexpr int kStripRows = 64;
     if (!strip_ || stripW_ != outW_) {
         if (strip_) SDL_DestroyTexture(strip_);

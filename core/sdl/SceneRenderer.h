@@ -125,6 +125,7 @@ private:
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
     size_t lastDestroyed_ = 0;
+    bool software_ = false;   // every pixel is drawn by the processor
     bool layerEnabled_ = true;
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
