@@ -26,6 +26,7 @@
 #include "core/ui/Ui.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
+#include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/SaveTool.h"
 #include "play/Summary.h"
@@ -45,7 +46,10 @@ nlohmann::json UiSummary() {
 }
 
 void ApplyServices(const Options& o) {
+    // Assets and the data folder where the platform keeps them (a phone's package and app folder).
+    UseSdlAssetReader();
     if (o.dataDir) Application::SetDataFolder(*o.dataDir);
+    else Application::SetDefaultDataFolder(SdlPrefPath());
     if (o.seed) Random::Seed(*o.seed);
     if (o.platform) Application::SetPlatform(*o.platform);
     if (o.internet) Application::SetInternetOverride(*o.internet);

@@ -40,13 +40,14 @@ namespace {
 
 // The "bows" array of assets/bows.json; empty (and logged) when unreadable.
 nlohmann::json ReadBows(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("cannot open " + path);
+    std::string error;
+    const auto text = Assets::Read("bows.json", &error);
+    if (!text) {
+        Log::Error(error);
         return nlohmann::json::array();
     }
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json doc = nlohmann::json::parse(*text);
         nlohmann::json list = doc.at("bows");
         if (list.is_array()) return list;
         Log::Error(path + ": \"bows\" is not a list");

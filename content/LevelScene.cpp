@@ -85,14 +85,15 @@ void BuildLevelScene(const nlohmann::json& level) {
 
 std::vector<nlohmann::json> ReadLevelList() {
     const std::string path = Assets::Path("levels.json");
-    std::ifstream in(path);
+    std::string error;
+    const auto in = Assets::Read("levels.json", &error);
     if (!in) {
-        Log::Error("cannot open " + path);
+        Log::Error(error);
         return {};
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(*in);
     } catch (const nlohmann::json::exception& e) {
         Log::Error(path + ": " + e.what());
         return {};

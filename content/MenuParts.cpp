@@ -72,20 +72,18 @@ Modal ShownModal(Transform* parent, const std::string& name, Vector2 cardSize, c
 
 std::string SvgBody(const std::string& file, const std::string& idPrefix,
                     const std::map<std::string, std::string>& recolour) {
-    const std::string path = Assets::Path("sprites/" + file);
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("cannot open " + path);
+    std::string error;
+    const auto text = Assets::Read("sprites/" + file, &error);
+    if (!text) {
+        Log::Error(error);
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string svg = text.str();
+    std::string svg = *text;
     const size_t open = svg.find("<svg");
     const size_t openEnd = open == std::string::npos ? open : svg.find('>', open);
     const size_t close = svg.rfind("</svg>");
     if (openEnd == std::string::npos || close == std::string::npos || close < openEnd) {
-        Log::Error(path + ": not an SVG picture");
+        Log::Error(Assets::Path("sprites/" + file) + ": not an SVG picture");
         return {};
     }
     std::string body = svg.substr(openEnd + 1, close - openEnd - 1);

@@ -91,7 +91,7 @@ std::shared_ptr<const Sprite> RoundedRect(Vector2 size, float radius, Color fill
 
 std::shared_ptr<const Sprite> LoadIcon(const std::string& name) {
     const std::string file = name + ".svg";
-    if (!Files::Exists(Assets::Path("sprites/" + file))) return nullptr;
+    if (!Assets::Exists("sprites/" + file)) return nullptr;
     return Sprite::Load(file);
 }
 

@@ -111,7 +111,9 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& file) {
     if (auto it = cache.find(path); it != cache.end())
         if (auto clip = it->second.lock()) return clip;
     std::string error;
-    const auto bytes = Files::ReadAll(path, &error);
+    const auto text = Assets::Read("sounds/" + file, &error);
+    const auto bytes = text ? std::optional<std::vector<uint8_t>>(std::in_place, text->begin(), text->end())
+                            : std::nullopt;
     if (!bytes) {
         Log::Warning("Sound " + file + " not loaded: " + error);
         return nullptr;

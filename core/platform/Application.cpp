@@ -18,6 +18,7 @@ Platform platformValue =
 std::optional<bool> internetOverride;
 bool quitFlag = false;
 std::string dataPath;
+std::string defaultDataPath;
 
 // An interface that is up and not the loopback counts as a network, as phones
 // report reachability: it says a connection may work, not that it will.
@@ -35,6 +36,7 @@ bool HasNetworkInterface() {
 }
 
 std::string DefaultDataPath() {
+    if (!defaultDataPath.empty()) return defaultDataPath;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/archery";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/archery";
     return "./archery-data";
@@ -61,6 +63,8 @@ const std::string& Application::dataFolder() {
     }
     return dataPath;
 }
+void Application::SetDefaultDataFolder(const std::string& path) { defaultDataPath = path; }
+
 void Application::SetDataFolder(const std::string& path) {
     dataPath = path;
     Files::MakeDirectories(dataPath);

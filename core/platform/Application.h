@@ -21,4 +21,7 @@ public:
     /// The user's persistent application folder, or the `--data-dir` folder.
     static const std::string& dataFolder();
     static void SetDataFolder(const std::string& path);
+    /// Where the data folder is when SetDataFolder was not called (the
+    /// platform's own place, from the backend); empty: the XDG folder.
+    static void SetDefaultDataFolder(const std::string& path);
 };

@@ -108,16 +108,6 @@ bool pxLength(const std::string& text, float* out) {
     *out = v;
     return true;
 }
-
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return bool(in) || in.eof();
-}
-
 }  // namespace
 
 bool Sprite::ParseSvgSize(const std::string& svg, Vector2* size) {
@@ -158,12 +148,13 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& file, float pixels
     const std::string path = Assets::Path("sprites/" + file);
     const auto cacheKey = std::make_pair(path, pixelsPerUnit);
     if (auto it = loaded.find(cacheKey); it != loaded.end()) return it->second;
-    std::string svg;
-    if (!readFile(path, &svg)) {
-        Log::Error("Sprite " + file + ": cannot read " + path);
+    std::string error;
+    const auto svg = Assets::Read("sprites/" + file, &error);
+    if (!svg) {
+        Log::Error("Sprite " + file + ": " + error);
         return nullptr;
     }
-    auto sprite = FromSvg("sprites/" + file, svg, pixelsPerUnit);
+    auto sprite = FromSvg("sprites/" + file, *svg, pixelsPerUnit);
     if (sprite) loaded[cacheKey] = sprite;
     return sprite;
 }
