@@ -12,8 +12,8 @@ std::string FromEnvironment(const char* name, const char* placeholder) {
 }  // namespace
 
 AdsManager::AdsManager()
-    : androidID(FromEnvironment("ARCHERY_ADS_ANDROID_ID", "0000000")),
-      iosID(FromEnvironment("ARCHERY_ADS_IOS_ID", "0000000")) {}
+    : androidID(FromEnvironment("ARCHERY_ADS_ANDROID_ID", ARCHERY_ADS_ANDROID_ID_BUILD)),
+      iosID(FromEnvironment("ARCHERY_ADS_IOS_ID", ARCHERY_ADS_IOS_ID_BUILD)) {}
 
 // The lock, the queue and the registration belong to one object: a copy starts clean.
 AdsManager::AdsManager(const AdsManager& other)

@@ -52,7 +52,9 @@ private:
     bool Show(const std::string& placementId);
     void Raise(AdOutcome result);
 
-    // Per build: ARCHERY_ADS_ANDROID_ID / ARCHERY_ADS_IOS_ID, else placeholders.
+    // Per build: the CMake settings ARCHERY_ADS_ANDROID_ID / ARCHERY_ADS_IOS_ID
+    // (placeholders by default); the environment variables of the same names
+    // override them on a desktop.
     std::string androidID;
     std::string iosID;
     bool listening = false;

@@ -79,7 +79,7 @@ private:
         if (clip.path().empty()) return nullptr;  // a clip made in code has no sound
         auto it = chunks_.find(clip.path());
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.path().c_str(), "rb"), 1);
         if (!chunk) Log::Warning("Sound " + clip.name() + " not decoded: " + Mix_GetError());
         chunks_[clip.path()] = chunk;  // a failure is remembered too, and logged once
         return chunk;

@@ -33,9 +33,16 @@ std::optional<std::string> ReadWithRWops(const std::string& path, std::string* e
 }  // namespace
 
 void UseSdlAssetReader() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-    // SDL resolves relative paths in the APK's assets/ and in the app bundle.
+#if defined(__ANDROID__)
+    // SDL_RWFromFile finds relative paths in the APK's assets/, which holds
+    // the contents of the asset folder.
     Assets::SetRoot("");
+#elif defined(__IPHONEOS__)
+    // The asset folder is copied into the bundle's resources.
+    if (char* base = SDL_GetBasePath()) {
+        Assets::SetRoot(std::string(base) + "assets");
+        SDL_free(base);
+    }
 #endif
     Assets::SetReader(ReadWithRWops);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 /// Makes Assets::Read go through SDL_RWops; on a phone the asset root is the
-/// package's own (relative paths).
+/// package's own (the APK's assets, the bundle's resources).
 void UseSdlAssetReader();
 /// The platform's folder for this app's saved data, created if missing and
 /// without a trailing slash; empty when the platform gives none.

@@ -58,7 +58,7 @@ std::string TextCache::ResolveFont(const std::string& font, bool bold) {
 TTF_Font* TextCache::Font(const std::string& file, int px, int outline) {
     const auto key = std::make_tuple(file, px, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = ttfStarted_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
+    TTF_Font* font = ttfStarted_ ? TTF_OpenFontRW(SDL_RWFromFile(file.c_str(), "rb"), 1, px) : nullptr;
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
     if (!font && ttfStarted_) Log::Error("Text: cannot open font " + file + ": " + TTF_GetError());
     fonts_[key] = font;  // a failure is remembered, not retried every frame
