@@ -21,6 +21,18 @@ bool ParseDouble(const std::string& s, double* out) {
     }
 }
 
+// Four whole numbers of pixels, 0 to 16384, separated by commas.
+bool ParseInsets(std::string_view s, std::array<int, 4>* out) {
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? s.find(',') : s.size();
+        if (comma == std::string_view::npos) return false;
+        int& v = (*out)[i];
+        if (!ParseNumber(s.substr(0, comma), &v) || v < 0 || v > 16384) return false;
+        s = comma < s.size() ? s.substr(comma + 1) : std::string_view();
+    }
+    return true;
+}
+
 bool ParseSize(std::string_view s, int* w, int* h) {
     const size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
@@ -49,6 +61,7 @@ std::string Usage() {
            "  --platform android|ios|other\n"
            "  --internet on|off\n"
            "  --ads ready|none|fail|skip|finish\n"
+           "  --safe-area L,T,R,B      pixels at each edge that a notch or rounded corner hides\n"
            "  --help\n";
 }
 
@@ -141,6 +154,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                 return std::nullopt;
             }
             o.ads = mode;
+        } else if (flag == "--safe-area") {
+            std::array<int, 4> insets{};
+            if (!value(&v)) return std::nullopt;
+            if (!ParseInsets(v, &insets)) {
+                *error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in whole pixels, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.safeArea = insets;
         } else {
             *error = "unknown option \"" + flag + "\"";
             return std::nullopt;
@@ -160,6 +181,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     }
     if (o.headless && o.record) {
         *error = "--record needs the window (leave out --headless)";
+        return std::nullopt;
+    }
+    if (o.headless && o.safeArea &&
+        ((*o.safeArea)[0] + (*o.safeArea)[2] >= o.width || (*o.safeArea)[1] + (*o.safeArea)[3] >= o.height)) {
+        *error = "--safe-area leaves nothing of the " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                 " screen";
         return std::nullopt;
     }
     if (!o.headless && !o.sizeGiven) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the archery binary.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct Options {
     std::optional<Platform> platform;
     std::optional<bool> internet;
     std::optional<AdsMode> ads;
+    std::optional<std::array<int, 4>> safeArea;  // --safe-area: left, top, right, bottom pixels
 };
 
 /// Parses argv; nullopt with `error` set for an unknown flag or a bad value.

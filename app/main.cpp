@@ -54,6 +54,9 @@ void ApplyServices(const Options& o) {
     if (o.platform) Application::SetPlatform(*o.platform);
     if (o.internet) Application::SetInternetOverride(*o.internet);
     if (o.ads) AdsService::SetMode(*o.ads);
+    if (o.safeArea)
+        UiSystem::SetSafeArea({float((*o.safeArea)[0]), float((*o.safeArea)[1]), float((*o.safeArea)[2]),
+                               float((*o.safeArea)[3])});
 }
 
 // Starts in the first scene, or in the named one as if the game had reached it.

@@ -31,11 +31,29 @@ Placement canvasPlacement(const Canvas* canvas) {
     return p;
 }
 
+ScreenInsets& safeAreaStore() {
+    static ScreenInsets insets;
+    return insets;
+}
+
+// The parent's rectangle less the safe area's edges (pixels to the node's units).
+Placement insetBySafeArea(const SceneObject* go, Placement p) {
+    const Canvas* canvas = enclosingRootCanvas(go);
+    const float k = canvas ? canvas->scaleFactor() : 1.f;
+    const ScreenInsets& s = safeAreaStore();
+    const float sx = std::max(1e-6f, std::abs(p.scale.x) * k), sy = std::max(1e-6f, std::abs(p.scale.y) * k);
+    const float left = s.left / sx, right = s.right / sx, top = s.top / sy, bottom = s.bottom / sy;
+    p.rect = {p.rect.x + left, p.rect.y + bottom, std::max(0.f, p.rect.width - left - right),
+              std::max(0.f, p.rect.height - top - bottom)};
+    return p;
+}
+
 Placement placementOf(const SceneObject* go) {
     const Transform* parent = go->transform()->parent();
     const bool isRootCanvas = go->Find<Canvas>() && enclosingRootCanvas(go) == go->Find<Canvas>();
     if (isRootCanvas || !parent) return canvasPlacement(enclosingRootCanvas(go));
     const Placement up = placementOf(parent->sceneObject());
+    if (go->Find<SafeAreaRect>()) return insetBySafeArea(go, up);
     const UiRect* rt = go->Find<UiRect>();
     if (!rt) return up;  // a plain object passes its parent's rectangle on
 
@@ -270,6 +288,12 @@ std::vector<UiElement> UiSystem::VisibleElements() {
     }
     return out;
 }
+
+void UiSystem::SetSafeArea(ScreenInsets px) {
+    safeAreaStore() = {std::max(0.f, px.left), std::max(0.f, px.top), std::max(0.f, px.right),
+                       std::max(0.f, px.bottom)};
+}
+ScreenInsets UiSystem::safeArea() { return safeAreaStore(); }
 
 void UiSystem::Reset() {
     PointerState& st = pointerState();

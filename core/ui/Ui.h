@@ -50,6 +50,19 @@ public:
     Rect screenRect() const;
 };
 
+/// Edges of the screen, in pixels of the drawable surface.
+struct ScreenInsets {
+    float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
+/// Keeps its UiRect inside the screen's safe area (clear of a phone's notch
+/// and rounded corners): the rectangle fills the parent inset by the safe
+/// area's edges in canvas units, whatever its anchors say. Meant for a
+/// direct child of a root canvas, holding the buttons and counters; full
+/// screen backdrops stay outside it.
+class SafeAreaRect final : public Behaviour {};
+
 class Canvas final : public Behaviour {
 public:
     Vector2 referenceResolution{1920.f, 1080.f};
@@ -173,6 +186,11 @@ public:
     static std::vector<Canvas*> rootCanvases();
     /// Forgets a press in progress (a new run, a test).
     static void Reset();
+    /// The part of the screen that a notch or a rounded corner hides, set
+    /// from `--safe-area` on a desktop or by the platform on a phone;
+    /// negative edges count as 0.
+    static void SetSafeArea(ScreenInsets px);
+    static ScreenInsets safeArea();
     /// Every element drawn now (active, with a visible graphic) and every
     /// running control, in drawing order.
     static std::vector<UiElement> VisibleElements();

@@ -17,7 +17,8 @@ std::optional<Options> Parse(std::vector<std::string> args, std::string* error) 
 TEST(Options, AHeadlessRunTakesItsSettings) {
     std::string error;
     auto o = Parse({"--headless", "--scene", "Level01", "--seconds", "2.5", "--size", "2340x1080",
-                    "--platform", "android", "--internet", "off", "--ads", "skip", "--seed", "7"},
+                    "--platform", "android", "--internet", "off", "--ads", "skip", "--seed", "7",
+                    "--safe-area", "90,0,24,12"},
                    &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -29,6 +30,7 @@ TEST(Options, AHeadlessRunTakesItsSettings) {
     EXPECT_FALSE(*o->internet);
     EXPECT_EQ(*o->ads, AdsMode::Skip);
     EXPECT_EQ(*o->seed, 7u);
+    EXPECT_EQ(*o->safeArea, (std::array<int, 4>{90, 0, 24, 12}));
 }
 
 TEST(Options, TheWindowDefaultsToASmallerSize) {
@@ -55,6 +57,11 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {"--draw-every-frame"},
         {"--headless", "--record", "r.jsonl"},
         {"--data-dir", ""},
+        {"--safe-area", "90,0,0"},
+        {"--safe-area", "90,0,0,0,0"},
+        {"--safe-area", "-1,0,0,0"},
+        {"--safe-area", "90;0;0;0"},
+        {"--headless", "--size", "400x300", "--safe-area", "200,0,200,0"},
     };
     for (const auto& args : cases) {
         std::string error;
