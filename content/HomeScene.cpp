@@ -240,6 +240,7 @@ void BuildHomeScene() {
     home->homeCanvas = canvas;
 
     SceneObject* panel = FullScreen(root, "homePanel");
+    panel->Add<SafeAreaRect>();  // its buttons sit at the screen's edges
     home->homePanel = panel;
     Transform* p = panel->transform();
     BuildTitle(p);

@@ -242,7 +242,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
 
 void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann::json& level) {
     Transform* root = canvas->transform();
-    Hud hud = BuildHud(root);
+    Hud hud = BuildHud(SafeArea(root)->transform());
     game->gameCanvas = canvas;
     game->goldText = hud.gold;
     game->centerText = hud.center;

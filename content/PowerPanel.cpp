@@ -111,6 +111,7 @@ BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook
 
 PowerController* BuildPowerPanel(Transform* canvas) {
     SceneObject* panel = FullScreen(canvas, "PowerPanel");
+    panel->Add<SafeAreaRect>();  // the buttons sit in a corner
     auto* powers = panel->Add<PowerController>();
 
     SceneObject* row = Node(panel->transform(), "PowerRow",

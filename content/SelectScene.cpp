@@ -162,13 +162,14 @@ void BuildSelectScene() {
     select->currentLevelMarker = CurrentLevelMarker(root);
 
     const Vector2 top{0.5f, 1.f}, topLeft{0.f, 1.f};
-    Image* banner = Panel(root, "StageBanner", Place{top, top, {0.f, -28.f}, {440.f, 112.f}}, Palette::ink, 56.f,
+    Transform* safe = SafeArea(root)->transform();
+    Image* banner = Panel(safe, "StageBanner", Place{top, top, {0.f, -28.f}, {440.f, 112.f}}, Palette::ink, 56.f,
                           Palette::gold, 4.f);
     Text* stageText = Label(banner->transform(), "stageText", "Stage 1", TypeScale::title - 6,
                             Centered({0.f, 2.f}, {420.f, 110.f}), Palette::text, true);
     select->stageText = stageText;
 
-    Button* home = IconButton(root, "GoHome", "icon_home", Palette::secondary,
+    Button* home = IconButton(safe, "GoHome", "icon_home", Palette::secondary,
                               Place{topLeft, topLeft, {40.f, -28.f}, {130.f, 130.f}});
     home->onClick.AddListener(select, &SelectController::GoHome);
 

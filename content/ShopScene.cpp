@@ -337,7 +337,7 @@ void BuildShop() {
     shop->bows = LoadBows();
     shop->bowNames = LoadBowNames();
 
-    const Header header = BuildHeader(root);
+    const Header header = BuildHeader(SafeArea(root)->transform());
     shop->goldPanel = header.goldPanel;
     shop->goldText = header.goldText;
     header.home->onClick.AddListener(shop, &ShopController::BackHome);

@@ -66,6 +66,12 @@ SceneObject* Node(Transform* parent, const std::string& name, const Place& place
     return go;
 }
 
+SceneObject* SafeArea(Transform* canvas, const std::string& name) {
+    SceneObject* go = FullScreen(canvas, name);
+    go->Add<SafeAreaRect>();
+    return go;
+}
+
 SceneObject* FullScreen(Transform* parent, const std::string& name) {
     SceneObject* go = SceneObject::Create(name);
     go->transform()->SetParent(parent, false);

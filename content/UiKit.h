@@ -55,6 +55,9 @@ SceneObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
 SceneObject* Node(Transform* parent, const std::string& name, const Place& place);
 /// An empty UI object that fills `parent`.
 SceneObject* FullScreen(Transform* parent, const std::string& name);
+/// An empty UI object that fills a canvas less its safe area's edges: the
+/// place for buttons and counters near the screen's edges.
+SceneObject* SafeArea(Transform* canvas, const std::string& name = "SafeArea");
 
 /// A rounded rectangle picture of exactly `size`, made once per look.
 std::shared_ptr<const Sprite> RoundedRect(Vector2 size, float radius, Color fill, Color edge = Color::clear(),
