@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/input/Input.h"
+#include "core/ui/Ui.h"
 
 namespace {
 // A result decided without the overlay, reported at the next frame as a real
@@ -141,8 +142,10 @@ AdsOverlayView AdsService::overlay() {
     v.skipVisible = s.elapsed >= skipAfterSeconds - 1e-4f;  // sums of frame times are inexact
     v.skipW = 280.f * unit;
     v.skipH = 110.f * unit;
-    v.skipX = w - v.skipW - 60.f * unit;
-    v.skipY = h - v.skipH - 60.f * unit;
+    // In the corner of the safe area, clear of a notch or a rounded corner.
+    const ScreenInsets safe = UiSystem::safeArea();
+    v.skipX = w - safe.right - v.skipW - 60.f * unit;
+    v.skipY = h - safe.bottom - v.skipH - 60.f * unit;
     v.skipPressed = s.skipDown;
     return v;
 }

@@ -10,6 +10,7 @@
 #include "core/input/Input.h"
 #include "core/objects/Scene.h"
 #include "core/time/GameTime.h"
+#include "core/ui/Ui.h"
 
 namespace {
 constexpr float kFrame = 1.f / 64.f;
@@ -192,4 +193,16 @@ TEST_F(AdsTest, AVideoWaitsWhileTheAppIsAwayAndTheGameStaysSuspendedUntilItEnds)
     EXPECT_FALSE(engine.suspended());
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.heard, (Heard{"start rewardedVideo", "finished rewardedVideo"}));
+}
+
+TEST_F(AdsTest, TheSkipButtonSitsInsideTheSafeArea) {
+    UiSystem::SetSafeArea({0.f, 0.f, 90.f, 40.f});
+    AdsService::Show("rewardedVideo");
+    Frames(64);
+    const AdsOverlayView v = AdsService::overlay();
+    EXPECT_LE(v.skipX + v.skipW, float(engine.screenWidth()) - 90.f);
+    EXPECT_LE(v.skipY + v.skipH, float(engine.screenHeight()) - 40.f);
+    Press(v.skipX + v.skipW / 2, v.skipY + v.skipH / 2);
+    EXPECT_FALSE(AdsService::isShowing());
+    UiSystem::SetSafeArea({});
 }
