@@ -1,10 +1,10 @@
 #include "core/headless/HeadlessBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
+#include "core/sdl/PngFile.h"
 #include "core/sdl/SceneRenderer.h"
 
 HeadlessBackend::HeadlessBackend(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)) {
@@ -47,11 +47,7 @@ bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string* error
         if (error) *error = error_;
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return WritePng(surface_, path, error);
 }
 
 unsigned HeadlessBackend::PixelAt(int x, int y) const {

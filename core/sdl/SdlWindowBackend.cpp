@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/sdl/PngFile.h"
 #include "core/sdl/SceneRenderer.h"
 
 SdlWindowBackend::SdlWindowBackend(int w, int h) {
@@ -211,10 +212,7 @@ bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* erro
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, drawW_, drawH_, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok && error) *error = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
-        ok = false;
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
-    }
+    if (ok && !WritePng(s, path, error)) ok = false;
     if (s) SDL_FreeSurface(s);
     SDL_RenderPresent(renderer_);
     return ok;

@@ -1,3 +1,5 @@
+#include <SDL_image.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -145,6 +147,25 @@ TEST_F(RenderTest, ShowcaseRendersWithoutErrorsAndSavesAPng) {
     char magic[4] = {};
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    // Read back, the file holds exactly the frame's pixels, fully opaque.
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(argb, nullptr);
+    ASSERT_EQ(argb->w, 1920);
+    ASSERT_EQ(argb->h, 1080);
+    std::vector<unsigned> read;
+    bool opaque = true;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 px = static_cast<const Uint32*>(argb->pixels)[size_t(y) * size_t(argb->pitch / 4) + size_t(x)];
+            opaque = opaque && (px >> 24) == 0xFFu;
+            read.push_back(px & 0xFFFFFFu);
+        }
+    SDL_FreeSurface(argb);
+    EXPECT_TRUE(opaque);
+    EXPECT_TRUE(read == backend->Pixels());
     if (!env) std::remove(path.c_str());
 
     std::string bad;
