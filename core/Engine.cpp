@@ -124,6 +124,7 @@ void Engine::EnterBackground() {
             const auto device = PointerDevice(d);
             DeliverToInput({PointerEvent::Type::Up, device, Input::lastPosition(device)});
         }
+    UiSystem::Reset();  // a button held down comes back unpressed
 }
 
 void Engine::LeaveBackground() {
