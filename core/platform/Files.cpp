@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace {
 Files::WriteFault injectedFault = Files::WriteFault::None;
+std::set<std::string> unreadableForTests;
 
 void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error) *error = what + " " + path + ": " + std::strerror(err);
@@ -67,46 +69,61 @@ std::optional<std::vector<uint8_t>> Files::ReadAll(const std::string& path, std:
 }
 
 std::optional<std::vector<uint8_t>> Files::ReadAtMost(const std::string& path, size_t maxBytes, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ReadResult r = Read(path, maxBytes);
+    if (r.ok()) return std::move(r.bytes);
+    if (error) *error = r.error;
+    return std::nullopt;
+}
+
+Files::ReadResult Files::Read(const std::string& path, size_t maxBytes) {
+    ReadResult r;
+    auto fail = [&](ReadStatus status, std::string error) {
+        r.status = status;
+        r.error = std::move(error);
+        r.bytes.clear();
+        return r;
+    };
+    if (unreadableForTests.count(path) && Exists(path))
+        return fail(ReadStatus::Unreadable, "cannot open " + path + ": " + std::strerror(EACCES));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, "cannot open", path, errno);
-        return std::nullopt;
+        const int err = errno;
+        return fail(err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable,
+                    "cannot open " + path + ": " + std::strerror(err));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        SetError(error, "cannot inspect", path, err);
-        return std::nullopt;
+        return fail(ReadStatus::Unreadable, "cannot inspect " + path + ": " + std::strerror(err));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error) *error = path + " is not a regular file";
-        return std::nullopt;
+        return fail(ReadStatus::NotRegular, path + " is not a regular file");
     }
     if (uint64_t(st.st_size) > maxBytes) {
         ::close(fd);
-        if (error) *error = "file " + path + " is too large (" + std::to_string(st.st_size) + " bytes)";
-        return std::nullopt;
+        return fail(ReadStatus::TooLarge, "file " + path + " is too large (" + std::to_string(st.st_size) + " bytes)");
     }
-    std::vector<uint8_t> bytes(size_t(st.st_size));
+    r.bytes.resize(size_t(st.st_size));
     size_t got = 0;
     // Writers replace files by renaming, so the open file keeps its size.
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < r.bytes.size()) {
+        const ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            SetError(error, "cannot read", path, err);
-            return std::nullopt;
+            return fail(ReadStatus::Unreadable, "cannot read " + path + ": " + std::strerror(err));
         }
         if (n == 0) break;
         got += size_t(n);
     }
     ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    r.bytes.resize(got);
+    r.status = ReadStatus::Ok;
+    return r;
 }
 
 bool Files::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -151,6 +168,62 @@ bool Files::MakeDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+std::optional<std::string> Files::SetAside(const std::string& path, std::string* error) {
+    const std::string base = path + ".damaged";
+    for (int n = 1; n <= 999; ++n) {
+        const std::string aside = n == 1 ? base : base + "." + std::to_string(n);
+        // RENAME_NOREPLACE: an earlier set-aside file is never replaced, even by a race.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolder(FolderOf(path));
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL && !Exists(aside) && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        SetError(error, "cannot move aside", path, errno);
+        return std::nullopt;
+    }
+    if (error) *error = "cannot move aside " + path + ": 999 earlier set-aside files";
+    return std::nullopt;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::filesystem::path temp = folder + "/" + name + ".tmp";
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(temp, ec))) continue;
+        if (std::filesystem::remove_all(temp, ec) > 0 && !ec) ++removed;
+    }
+    if (removed > 0) SyncFolder(folder);
+    return removed;
+}
+
+bool Files::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+std::string Files::CheckWritableFolder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::string("it cannot be reached: ") + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+    const std::string probe = folder + "/.write-probe";
+    std::string error;
+    // A few kilobytes, as much as a save writes, so that a full disk shows.
+    if (!WriteAtomic(probe, std::vector<uint8_t>(4096, 0), &error)) {
+        const size_t colon = error.rfind(": ");
+        return "it cannot be written" + (colon == std::string::npos ? std::string() : error.substr(colon));
+    }
+    ::unlink(probe.c_str());
+    return {};
+}
+
+void Files::SetUnreadableForTests(const std::string& path) {
+    if (path.empty()) unreadableForTests.clear();
+    else unreadableForTests.insert(path);
 }
 
 void Files::SetWriteFaultForTests(WriteFault fault) { injectedFault = fault; }

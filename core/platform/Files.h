@@ -20,6 +20,40 @@ bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std
 std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, size_t maxBytes, std::string* error = nullptr);
 /// Renames `path` to `newPath`, replacing it; false on failure.
 bool Rename(const std::string& path, const std::string& newPath);
+
+/// What a read found. A file that cannot be read (permissions, an I/O error)
+/// is not damaged: it may read fine once the fault is mended, so callers keep
+/// it and write nothing over it. Something that is not a regular file, or is
+/// far too large, is damage.
+enum class ReadStatus { Ok, Missing, Unreadable, NotRegular, TooLarge };
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::vector<uint8_t> bytes;
+    std::string error;  // empty when Ok
+    bool ok() const { return status == ReadStatus::Ok; }
+    bool damaged() const { return status == ReadStatus::NotRegular || status == ReadStatus::TooLarge; }
+};
+/// Reads a whole regular file of at most `maxBytes`. Never blocks on a FIFO
+/// or a device: those are refused before any byte is read.
+ReadResult Read(const std::string& path, size_t maxBytes);
+
+/// Moves a damaged file (or folder) aside as "<path>.damaged", or
+/// "<path>.damaged.2", ".3" ... when earlier ones exist: no set-aside file is
+/// ever replaced. The new path, or nullopt with `error` set.
+std::optional<std::string> SetAside(const std::string& path, std::string* error = nullptr);
+/// Removes the temporaries "<folder>/<name>.tmp" that an interrupted write
+/// left behind, files or folders; the number removed.
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
+/// Removes a file and makes the removal durable; true when it is gone.
+bool Remove(const std::string& path);
+/// Empty when files can be written in the folder; else why not (it is not a
+/// folder, it is read-only, the disk is full ...). Writes and removes a probe.
+std::string CheckWritableFolder(const std::string& folder);
+
+/// Makes every later read of `path` fail as unreadable (as without permission),
+/// for tests: the suites run as root, where permissions do not stop reads.
+/// An empty path clears the list.
+void SetUnreadableForTests(const std::string& path);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 

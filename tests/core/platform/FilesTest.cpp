@@ -67,3 +67,73 @@ TEST_F(FilesTest, ReadsRefuseWhatIsNotAFileOrTooLarge) {
     EXPECT_TRUE(Files::Exists(dir + "/a/g.dat"));
     EXPECT_FALSE(Files::Exists(path));
 }
+
+// A FIFO or a device in a file's place is refused at once: opening it for
+// reading must not wait for a writer, and reading it must not run on for ever.
+TEST_F(FilesTest, ReadsTellMissingUnreadableAndDamagedApart) {
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(Files::WriteAtomic(path, std::vector<uint8_t>(10, 1)));
+    struct Case {
+        std::string path;
+        size_t max;
+        Files::ReadStatus status;
+    };
+    const Case cases[] = {
+        {path, 10, Files::ReadStatus::Ok},
+        {dir + "/absent", 10, Files::ReadStatus::Missing},
+        {dir + "/fifo", 10, Files::ReadStatus::NotRegular},
+        {"/dev/zero", 10, Files::ReadStatus::NotRegular},
+        {dir, 10, Files::ReadStatus::NotRegular},
+        {path, 9, Files::ReadStatus::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const Files::ReadResult r = Files::Read(c.path, c.max);
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.error.empty(), c.status == Files::ReadStatus::Ok) << c.path << ": " << r.error;
+    }
+    Files::SetUnreadableForTests(path);
+    const Files::ReadResult r = Files::Read(path, 10);
+    Files::SetUnreadableForTests("");
+    EXPECT_EQ(r.status, Files::ReadStatus::Unreadable);
+    EXPECT_FALSE(r.damaged());
+    EXPECT_NE(r.error.find("Permission denied"), std::string::npos) << r.error;
+}
+
+TEST_F(FilesTest, SetAsideNeverReplacesAnEarlierCopy) {
+    for (uint8_t n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(Files::WriteAtomic(path, {n}));
+        const auto aside = Files::SetAside(path);
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(*aside, path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n)));
+    }
+    EXPECT_EQ(Files::ReadAll(path + ".damaged"), std::vector<uint8_t>{1});
+    EXPECT_EQ(Files::ReadAll(path + ".damaged.2"), std::vector<uint8_t>{2});
+    EXPECT_EQ(Files::ReadAll(path + ".damaged.3"), std::vector<uint8_t>{3});
+    std::string error;
+    EXPECT_FALSE(Files::SetAside(path, &error));
+    EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
+}
+
+// A temporary left by a crash, even one that became a folder, would block its
+// file's saves; only the names asked for are touched.
+TEST_F(FilesTest, StaleTemporariesAreRemoved) {
+    ASSERT_TRUE(Files::MakeDirectories(path + ".tmp/inner"));
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/g.dat.tmp", {1}));
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/other.tmp", {1}));
+    EXPECT_FALSE(Files::WriteAtomic(path, {1}));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir, {"f.dat", "g.dat", "h.dat"}), 2);
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+    EXPECT_FALSE(Files::Exists(dir + "/g.dat.tmp"));
+    EXPECT_TRUE(Files::Exists(dir + "/other.tmp"));
+    EXPECT_TRUE(Files::WriteAtomic(path, {1}));
+}
+
+TEST_F(FilesTest, AFolderThatTakesNoWritesIsNamed) {
+    EXPECT_EQ(Files::CheckWritableFolder(dir), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));  // the probe is gone
+    ASSERT_TRUE(Files::WriteAtomic(path, {1}));
+    EXPECT_EQ(Files::CheckWritableFolder(path), "it is not a folder");
+    EXPECT_NE(Files::CheckWritableFolder(dir + "/absent").find("cannot be reached"), std::string::npos);
+    Files::SetWriteFaultForTests(Files::WriteFault::FailWrite);
+    EXPECT_EQ(Files::CheckWritableFolder(dir), "it cannot be written: No space left on device");
+}
