@@ -19,6 +19,7 @@ std::optional<bool> internetOverride;
 bool quitFlag = false;
 std::string dataPath;
 std::string defaultDataPath;
+std::string folderProblem;
 
 // An interface that is up and not the loopback counts as a network, as phones
 // report reachability: it says a connection may work, not that it will.
@@ -67,5 +68,13 @@ void Application::SetDefaultDataFolder(const std::string& path) { defaultDataPat
 
 void Application::SetDataFolder(const std::string& path) {
     dataPath = path;
+    folderProblem.clear();
     Files::MakeDirectories(dataPath);
 }
+
+const std::string& Application::CheckDataFolder() {
+    folderProblem = Files::CheckWritableFolder(dataFolder());
+    return folderProblem;
+}
+
+const std::string& Application::dataFolderProblem() { return folderProblem; }

@@ -24,4 +24,10 @@ public:
     /// Where the data folder is when SetDataFolder was not called (the
     /// platform's own place, from the backend); empty: the XDG folder.
     static void SetDefaultDataFolder(const std::string& path);
+    /// Tries the data folder once (it exists, is a folder, takes a write) and
+    /// keeps the answer: empty when it is usable, else why not.
+    static const std::string& CheckDataFolder();
+    /// The last answer of CheckDataFolder for the current folder; empty when
+    /// usable or not yet checked. Writers stay quiet about failures it explains.
+    static const std::string& dataFolderProblem();
 };
