@@ -121,6 +121,11 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 /// v limited to [lo, hi]; the lower bound is tested first.
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+/// a + b, held at the int range's ends instead of overflowing (stored counters).
+constexpr int AddSaturated(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > 2147483647LL ? 2147483647 : (sum < -2147483648LL ? int(-2147483647 - 1) : int(sum));
+}
 constexpr float degreesPerRadian = 57.29578f;
 constexpr float radiansPerDegree = 0.017453292f;
 }  // namespace math

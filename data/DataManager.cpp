@@ -1,8 +1,11 @@
 #include "data/DataManager.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <span>
 
+#include "core/Math.h"
 #include "core/platform/Application.h"
 #include "core/platform/Log.h"
 #include "core/platform/Files.h"
@@ -55,65 +58,152 @@ const DataFile<DailyChestData> chestFile{DataManager::dailyChestDataPath, "Date 
                                          DataManager::DefaultDailyChest, RecordCodec::EncodeDailyChest,
                                          RecordCodec::DecodeDailyChest};
 
+// Files that exist but cannot be read in this run: left as they are, never
+// written over, until the next start tries them again.
+std::set<std::string> blockedPaths;
+
+// Read failures the caller must tell apart: damage is set aside, an
+// unreadable file is left alone.
+enum class LoadFault { None, Damaged, Unreadable };
+
 template <class T>
-std::optional<T> Load(const DataFile<T>& file, std::string& error) {
-    const auto bytes = Files::ReadAtMost(file.path, maxFileBytes, &error);
-    if (!bytes) return std::nullopt;
-    return file.decode(*bytes, error);
+std::optional<T> Load(const DataFile<T>& file, std::string& error, LoadFault* fault = nullptr) {
+    Files::ReadResult read = Files::Read(file.path, maxFileBytes);
+    if (!read.ok()) {
+        error = read.error;
+        // A file gone during a run reads as damaged too: first-run values, and the next write recreates it.
+        if (fault) *fault = read.status == Files::ReadStatus::Unreadable ? LoadFault::Unreadable : LoadFault::Damaged;
+        return std::nullopt;
+    }
+    auto value = file.decode(read.bytes, error);
+    if (!value && fault) *fault = LoadFault::Damaged;
+    return value;
+}
+
+void Block(const std::string& path, const std::string& why) {
+    if (!blockedPaths.insert(path).second) return;
+    Log::Error(NameOf(path) + " cannot be read (" + why + "); left as it is, and nothing is saved to it this run");
 }
 
 // Keeps a damaged file's bytes for inspection instead of writing over them.
 bool SetAside(const std::string& path, const std::string& why) {
-    const std::string aside = path + ".damaged";
-    if (!Files::Rename(path, aside)) {
-        Log::Error(NameOf(path) + " is damaged (" + why + ") and cannot be moved aside; left as it is");
+    std::string error;
+    const auto aside = Files::SetAside(path, &error);
+    if (!aside) {
+        Log::Error(NameOf(path) + " is damaged (" + why + ") and cannot be moved aside (" + error +
+                   "); left as it is");
+        blockedPaths.insert(path);
         return false;
     }
-    Log::Warning(NameOf(path) + " is damaged (" + why + "); moved aside as " + NameOf(aside));
+    Log::Warning(NameOf(path) + " is damaged (" + why + "); moved aside as " + NameOf(*aside));
     return true;
 }
 
 template <class T>
 bool Store(const DataFile<T>& file, const T& value) {
+    if (blockedPaths.count(file.path)) return false;
     std::string error;
     if (Files::WriteAtomic(file.path, file.encode(value), &error)) return true;
-    Log::Error(NameOf(file.path) + " not saved: " + error);
+    // An unusable folder was announced once at start; each write need not repeat it.
+    if (Application::dataFolderProblem().empty()) Log::Error(NameOf(file.path) + " not saved: " + error);
     return false;
 }
 
 // The file's records; first-run values (logged) when it cannot be read.
-// `unreadable` tells a read-modify-write to set the file aside before writing.
+// `damaged` tells a read-modify-write to set the file aside before writing.
 template <class T>
-T Read(const DataFile<T>& file, bool* unreadable = nullptr) {
+T Read(const DataFile<T>& file, bool* damaged = nullptr) {
     std::string error;
-    if (auto value = Load(file, error)) return std::move(*value);
-    Log::Warning(NameOf(file.path) + " cannot be read (" + error + "); using first-run values");
-    if (unreadable) *unreadable = true;
+    LoadFault fault = LoadFault::None;
+    if (auto value = Load(file, error, &fault)) return std::move(*value);
+    if (fault == LoadFault::Unreadable) {
+        Block(file.path, error);
+    } else {
+        if (damaged) *damaged = true;
+        // In a folder announced unusable at start, a missing file is no news.
+        if (Application::dataFolderProblem().empty() || Files::Exists(file.path))
+            Log::Warning(NameOf(file.path) + " cannot be read (" + error + "); using first-run values");
+    }
     return file.firstRun();
 }
 
 template <class T>
-bool WriteBack(const DataFile<T>& file, const T& value, bool unreadable) {
-    if (unreadable && Files::Exists(file.path) && !SetAside(file.path, "unreadable")) return false;
+bool WriteBack(const DataFile<T>& file, const T& value, bool damaged) {
+    if (damaged && Files::Exists(file.path) && !SetAside(file.path, "unreadable")) return false;
     return Store(file, value);
 }
 
 // A whole-record save replaces the content, but a damaged file is kept first.
 template <class T>
-void Save(const DataFile<T>& file, const T& value) {
-    std::string error;
-    if (Files::Exists(file.path) && !Load(file, error) && !SetAside(file.path, error)) return;
-    Store(file, value);
+bool Save(const DataFile<T>& file, const T& value) {
+    if (blockedPaths.count(file.path)) return false;
+    if (Files::Exists(file.path)) {
+        std::string error;
+        LoadFault fault = LoadFault::None;
+        if (!Load(file, error, &fault)) {
+            if (fault == LoadFault::Unreadable) {
+                Block(file.path, error);
+                return false;
+            }
+            if (!SetAside(file.path, error)) return false;
+        }
+    }
+    return Store(file, value);
 }
 
 template <class T>
 void Initialize(const DataFile<T>& file) {
     if (Files::Exists(file.path)) {
         std::string error;
-        if (Load(file, error)) return;
+        LoadFault fault = LoadFault::None;
+        if (Load(file, error, &fault)) return;
+        if (fault == LoadFault::Unreadable) {
+            Block(file.path, error);
+            return;
+        }
         if (!SetAside(file.path, error)) return;
     }
     if (Store(file, file.firstRun())) Log::Info(file.createdLine);
+}
+
+// A won level changes two stores, the level list and the gold key. Its result
+// is first written whole to this journal; a start that finds it finishes the
+// job, so a crash between the two writes loses neither. Both steps are
+// idempotent, and the gold is set only from the value it had before.
+constexpr const char* journalName = "LevelResult.journal";
+std::string JournalPath() { return DataManager::appPath + "/" + journalName; }
+
+struct LevelResult {
+    int level = 0, next = 0, stars = 0;
+    int goldBefore = 0, goldAfter = 0;
+};
+
+std::vector<uint8_t> EncodeResult(const LevelResult& r) {
+    const std::string text = nlohmann::json{{"level", r.level},
+                                            {"next", r.next},
+                                            {"stars", r.stars},
+                                            {"goldBefore", r.goldBefore},
+                                            {"goldAfter", r.goldAfter}}
+                                 .dump() +
+                             "\n";
+    return {text.begin(), text.end()};
+}
+
+std::optional<LevelResult> DecodeResult(const std::vector<uint8_t>& bytes, std::string& error) {
+    // The journal is the same shape as the preferences: a flat map of ints.
+    const auto values = Preferences::Parse(bytes, &error);
+    if (!values) return std::nullopt;
+    LevelResult r;
+    for (auto [key, field] : {std::pair{"level", &r.level}, {"next", &r.next}, {"stars", &r.stars},
+                              {"goldBefore", &r.goldBefore}, {"goldAfter", &r.goldAfter}}) {
+        const auto it = values->find(key);
+        if (it == values->end()) {
+            error = std::string("no \"") + key + "\"";
+            return std::nullopt;
+        }
+        *field = it->second;
+    }
+    return r;
 }
 }  // namespace
 
@@ -141,7 +231,77 @@ void DataManager::DerivePaths(const std::string& folder) {
     dailyChestDataPath = appPath + "/DailyChestData.dat";
 }
 
-DataManager::DataManager() { InitializeFiles(); }
+DataManager::DataManager() {
+    blockedPaths.clear();
+    // One message for a folder that takes no writes, rather than one per write.
+    if (const std::string& problem = Application::CheckDataFolder(); !problem.empty())
+        Log::Error("data folder " + appPath + " cannot be used (" + problem + "); progress is not saved this run");
+    // Temporaries of interrupted writes; one that is a folder would block its file's saves.
+    Files::RemoveStaleTemporaries(appPath, {"LevelsData.dat", "BowsData.dat", "PowersData.dat",
+                                            "DailyAdGoldData.dat", "DailyChestData.dat", Preferences::fileName,
+                                            journalName, ".write-probe"});
+    InitializeFiles();
+    FinishPendingResult();
+}
+
+bool DataManager::StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars,
+                                   int goldEarned) {
+    const int goldBefore = GetGoldStorage();
+    const int goldAfter = math::AddSaturated(goldBefore, goldEarned);
+    if (currentLevelUnlocked < 1 || currentLevelUnlocked > levelCount || nextLevelUnlocked > levelCount) {
+        SetGoldStorage(goldAfter);  // no level to record, only the gold
+        return false;
+    }
+    if (blockedPaths.count(levelsDataPath) || !Preferences::canSave()) {
+        Log::Error("the level's result is not saved: its files could not be read at start");
+        return false;
+    }
+    // An earlier result still pending must not be replaced by this one.
+    if (Files::Exists(JournalPath())) FinishPendingResult();
+    if (Files::Exists(JournalPath())) {
+        Log::Error("the level's result is not saved: an earlier one could not be finished");
+        return false;
+    }
+    const LevelResult r{currentLevelUnlocked, nextLevelUnlocked, currentLevelStars, goldBefore, goldAfter};
+    std::string error;
+    if (!Files::WriteAtomic(JournalPath(), EncodeResult(r), &error)) {
+        if (Application::dataFolderProblem().empty()) Log::Error("the level's result is not saved: " + error);
+        return false;
+    }
+    // A failure from here on leaves the journal, and the next start finishes the job.
+    if (!SetLevelUnlockProgress(r.level, r.next, r.stars)) return false;
+    SetGoldStorage(r.goldAfter);
+    if (GetGoldStorage() != r.goldAfter) return false;
+    Files::Remove(JournalPath());
+    return true;
+}
+
+void DataManager::FinishPendingResult() {
+    const std::string path = JournalPath();
+    Files::ReadResult read = Files::Read(path, 4096);
+    if (read.status == Files::ReadStatus::Missing) return;
+    if (read.status == Files::ReadStatus::Unreadable) {
+        Log::Error(std::string(journalName) + " cannot be read (" + read.error + "); left as it is");
+        return;
+    }
+    std::string error = read.error;
+    const auto r = read.ok() ? DecodeResult(read.bytes, error) : std::nullopt;
+    if (!r) {
+        // Written atomically, so never half a result: something else; kept for a look.
+        SetAside(path, error);
+        return;
+    }
+    if (!Preferences::canSave() || !SetLevelUnlockProgress(r->level, r->next, r->stars)) return;
+    const int gold = GetGoldStorage();
+    if (gold == r->goldBefore && gold != r->goldAfter) {
+        SetGoldStorage(r->goldAfter);
+        if (GetGoldStorage() != r->goldAfter) return;
+    } else if (gold != r->goldAfter) {
+        Log::Warning(std::string(journalName) + ": the gold changed after level " + std::to_string(r->level) +
+                     " was won; kept as it is");
+    }
+    if (Files::Remove(path)) Log::Info("finished saving the result of level " + std::to_string(r->level));
+}
 
 void DataManager::InitializeFiles() {
     Initialize(levelsFile);

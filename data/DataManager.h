@@ -5,9 +5,12 @@
 // rewrites the whole file (atomically, see Files::WriteAtomic).
 //
 // A damaged data file is never overwritten silently: at construction it is
-// moved aside as "<name>.damaged" and recreated with its first-run content;
-// if one is damaged during a run, reads give first-run defaults, and the
-// next write first moves the damaged file aside. Each of these is logged.
+// moved aside as "<name>.damaged" (".damaged.2" ... when that exists) and
+// recreated with its first-run content; if one is damaged during a run, reads
+// give first-run defaults, and the next write first moves the damaged file
+// aside. A file that exists but cannot be read (permissions, I/O errors) is
+// not damaged: it is left as it is and nothing is written to it in that run.
+// Each of these is logged.
 
 #include <memory>
 #include <string>
@@ -47,6 +50,12 @@ public:
     /// Records a finished level's stars and unlocks the next one (<= 0: none);
     /// false, with nothing written, for a level number outside the list or a failed write.
     bool SetLevelUnlockProgress(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars);
+    /// Records a won level whole or not at all: its stars and unlock in the
+    /// level list and `goldEarned` added (saturating) to the stored gold. A
+    /// crash between the two writes is finished by the next start. False when
+    /// not everything was written (then the next start finishes it, or nothing
+    /// was written); a level number outside the list stores only the gold.
+    bool StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars, int goldEarned);
     /// The level list, read from its file.
     std::vector<LevelData> GetLevelDataList();
 
@@ -102,4 +111,5 @@ private:
     DataManager();
     static void DerivePaths(const std::string& folder);
     void InitializeFiles();
+    void FinishPendingResult();
 };

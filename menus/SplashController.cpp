@@ -1,5 +1,6 @@
 #include "menus/SplashController.h"
 
+#include "core/Math.h"
 #include "core/time/GameTime.h"
 #include "data/DataManager.h"
 #include "menus/FadeEffect.h"
@@ -15,7 +16,7 @@ void SplashController::OnFirstTick() {
 
 void SplashController::CheckVideoAdStatus() {
     DataManager& data = DataManager::GetInstance();
-    data.SetVideoAdCount(data.GetVideoAdCount() + 1);
+    data.SetVideoAdCount(math::AddSaturated(data.GetVideoAdCount(), 1));
 }
 
 Routine SplashController::LoadSplashLevel() {

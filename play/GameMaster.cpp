@@ -1,6 +1,7 @@
 #include "play/GameMaster.h"
 
 #include "audio/AudioManager.h"
+#include "core/Math.h"
 #include "core/objects/Scene.h"
 #include "data/DataManager.h"
 #include "menus/FadeEffect.h"
@@ -52,9 +53,13 @@ void GameMaster::SaveProgress() {
     GameController* game = GameController::instance.get();
     if (!level || !game) return;
     DataManager& data = DataManager::GetInstance();
-    if (GameController::IsFinished())
-        data.SetLevelUnlockProgress(level->currentLevelUnlocked, level->nextLevelUnlocked, level->starsNumber);
-    data.SetGoldStorage(data.GetGoldStorage() + game->goldEarned);
+    if (GameController::IsFinished()) {
+        // Stars, unlock and gold together, so that no crash keeps only a part.
+        data.StoreLevelResult(level->currentLevelUnlocked, level->nextLevelUnlocked, level->starsNumber,
+                              game->goldEarned);
+        return;
+    }
+    data.SetGoldStorage(math::AddSaturated(data.GetGoldStorage(), game->goldEarned));
 }
 
 void GameMaster::GoHome() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/platform/Preferences.h"
 #include "data/RecordCodec.h"
@@ -12,7 +13,12 @@ const std::vector<std::string> createdLines = {"Levels Data Initialized", "Bows 
                                                "Date Time Initialized"};
 }  // namespace
 
-class DataStore : public TempDataDir {};
+class DataStore : public TempDataDir {
+protected:
+    void PutText(const std::string& name, const std::string& text) {
+        Put(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+};
 
 TEST_F(DataStore, FirstStartCreatesEveryFileWithItsDefaults) {
     const DateTime now = DateTime::FromParts(2025, 6, 1, 12, 0, 0);
@@ -122,19 +128,25 @@ TEST_F(DataStore, ADamagedFileIsSetAsideAndRecreatedAtStart) {
         {"a shorter list", RecordCodec::EncodeLevels(std::vector<LevelData>(10, LevelData(1, 0, true)))},
         {"a longer list", RecordCodec::EncodeLevels(std::vector<LevelData>(51, LevelData(1, 0, true)))},
     };
-    for (const Case& c : cases) {
+    // Each damage event keeps its own numbered copy; none replaces an earlier one.
+    auto asideName = [](size_t n) {
+        return "LevelsData.dat.damaged" + (n == 0 ? std::string() : "." + std::to_string(n + 1));
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
         Put("LevelsData.dat", c.bytes);
         Log::StartCapture();
         DataManager& data = Restart();
         EXPECT_TRUE(Logged("LevelsData.dat is damaged")) << c.name;
-        EXPECT_TRUE(Logged("moved aside as LevelsData.dat.damaged")) << c.name;
+        EXPECT_TRUE(Logged("moved aside as " + asideName(n))) << c.name;
         EXPECT_TRUE(Logged("Levels Data Initialized")) << c.name;
         EXPECT_EQ(Log::captured().size(), 2u) << c.name;
-        EXPECT_EQ(Bytes("LevelsData.dat.damaged"), c.bytes) << c.name;
+        EXPECT_EQ(Bytes(asideName(n)), c.bytes) << c.name;
         EXPECT_EQ(data.GetLevelDataList(), DataManager::DefaultLevels()) << c.name;
         for (size_t i = 1; i < 5; ++i) EXPECT_EQ(Bytes(fileNames[i]), before[i]) << c.name << " " << fileNames[i];
         EXPECT_EQ(data.GetBowSelectedID(), 4) << c.name;
     }
+    for (size_t n = 0; n < std::size(cases); ++n) EXPECT_EQ(Bytes(asideName(n)), cases[n].bytes) << cases[n].name;
 }
 
 // The saved bow list holds exactly fifteen records; one more or one less is damage.
@@ -147,7 +159,7 @@ TEST_F(DataStore, ABowListOfTheWrongLengthIsSetAsideAndRebuilt) {
         Log::StartCapture();
         DataManager& data = Restart();
         EXPECT_TRUE(Logged("BowsData.dat is damaged")) << count;
-        EXPECT_EQ(Bytes("BowsData.dat.damaged"), bytes) << count;
+        EXPECT_EQ(Bytes(count == 14 ? "BowsData.dat.damaged" : "BowsData.dat.damaged.2"), bytes) << count;
         EXPECT_EQ(data.GetAllBows(), DataManager::DefaultBows()) << count;
     }
 }
@@ -280,4 +292,130 @@ TEST_F(DataStore, ANewDataFolderGetsItsOwnStore) {
     EXPECT_TRUE(Files::Exists(other + "/LevelsData.dat"));
     EXPECT_EQ(data.GetBowSelectedID(), 1);
     EXPECT_EQ(data.GetGoldStorage(), 0);
+}
+
+// A file without read permission is not damage: no set-aside, no first-run
+// content over it, no write in that run; the next start reads it again.
+TEST_F(DataStore, AnUnreadableFileIsLeftAsItIsForTheRun) {
+    DataManager::GetInstance().SetLevelUnlockProgress(1, 2, 3);
+    DataManager::GetInstance().SetGoldStorage(500);
+    const std::vector<uint8_t> levels = Bytes("LevelsData.dat");
+    const std::vector<uint8_t> prefs = Bytes("prefs.json");
+    for (const char* name : {"LevelsData.dat", "prefs.json"}) {
+        Files::SetUnreadableForTests(Path(name));
+        Log::StartCapture();
+        DataManager& data = Restart();
+        EXPECT_FALSE(data.StoreLevelResult(2, 3, 3, 41)) << name;
+        if (name == std::string("prefs.json")) data.SetGoldStorage(41);
+        else data.SetLevelUnlockProgress(4, 5, 1);
+        Files::SetUnreadableForTests("");
+        EXPECT_TRUE(Logged(std::string(name) + " cannot be read")) << name;
+        EXPECT_TRUE(Logged("the level's result is not saved")) << name;
+        EXPECT_EQ(Bytes("LevelsData.dat"), levels) << name;
+        EXPECT_EQ(Bytes("prefs.json"), prefs) << name;
+        EXPECT_FALSE(Files::Exists(Path(std::string(name) + ".damaged"))) << name;
+    }
+    DataManager& data = Restart();
+    EXPECT_EQ(data.GetLevelDataList()[0].levelStars, 3);
+    EXPECT_EQ(data.GetGoldStorage(), 500);
+}
+
+// Only regular files are data: a FIFO or a folder in a file's place is damage,
+// moved aside at start without waiting on it.
+TEST_F(DataStore, WhatIsNotARegularFileIsSetAsideAtStart) {
+    ASSERT_EQ(::mkfifo(Path("PowersData.dat").c_str(), 0600), 0);
+    ASSERT_TRUE(Files::MakeDirectories(Path("BowsData.dat")));
+    DataManager& data = Restart();
+    EXPECT_TRUE(Logged("PowersData.dat is damaged"));
+    EXPECT_TRUE(Logged("BowsData.dat is damaged"));
+    EXPECT_EQ(data.GetPowersData(), DataManager::DefaultPowers());
+    EXPECT_EQ(data.GetBowSelectedID(), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("PowersData.dat.damaged")));
+}
+
+// A crash left a temporary that is a folder: saves would fail for good.
+TEST_F(DataStore, AStartClearsStaleTemporaries) {
+    DataManager::GetInstance();
+    ASSERT_TRUE(Files::MakeDirectories(Path("BowsData.dat.tmp/x")));
+    ASSERT_TRUE(Files::MakeDirectories(Path("prefs.json.tmp")));
+    Log::StartCapture();
+    DataManager& data = Restart();
+    EXPECT_TRUE(Log::captured().empty());
+    data.SetBoughtBow(3);
+    data.SetGoldStorage(7);
+    EXPECT_EQ(Restart().GetBowSelectedID(), 3);
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), 7);
+}
+
+// One clear line at start, not one per write.
+TEST_F(DataStore, AnUnusableDataFolderIsNamedOnceAtStart) {
+    const std::string file = Path("not-a-folder");
+    ASSERT_TRUE(Files::WriteAtomic(file, {1}));
+    Application::SetDataFolder(file);
+    Log::StartCapture();
+    DataManager& data = DataManager::GetInstance();
+    data.SetGoldStorage(5);
+    data.SetBoughtBow(2);
+    data.StoreLevelResult(1, 2, 3, 10);
+    EXPECT_EQ(data.GetGoldStorage(), 0);
+    const auto lines = Log::captured();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("data folder " + file + " cannot be used (it is not a folder)"), std::string::npos)
+        << lines[0];
+}
+
+TEST_F(DataStore, AWonLevelIsStoredWholeAndItsGoldSaturates) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetGoldStorage(2147483637);
+    EXPECT_TRUE(data.StoreLevelResult(1, 2, 3, 41));
+    EXPECT_EQ(data.GetGoldStorage(), 2147483647);
+    EXPECT_EQ(data.GetLevelDataList()[0].levelStars, 3);
+    EXPECT_TRUE(data.GetLevelDataList()[1].levelUnlocked);
+    EXPECT_FALSE(Files::Exists(Path("LevelResult.journal")));
+    data.SetGoldStorage(-2147483647);
+    EXPECT_TRUE(data.StoreLevelResult(1, 2, 3, -100));
+    EXPECT_EQ(data.GetGoldStorage(), -2147483647 - 1);
+    // A level outside the list stores the gold alone, as before.
+    data.SetGoldStorage(10);
+    EXPECT_FALSE(data.StoreLevelResult(51, 0, 3, 5));
+    EXPECT_EQ(data.GetGoldStorage(), 15);
+}
+
+// Killed between the level list and the gold: the next start finishes the
+// job from the journal, once, and a start after that changes nothing.
+TEST_F(DataStore, AWinCutShortIsFinishedByTheNextStart) {
+    const std::string journal = R"({"goldAfter":141,"goldBefore":100,"level":1,"next":2,"stars":3})";
+    DataManager& data = DataManager::GetInstance();
+    data.SetGoldStorage(100);
+    const std::vector<uint8_t> levelsBefore = Bytes("LevelsData.dat");
+    struct Case {
+        const char* name;
+        int writesBeforeCrash;  // journal, level list, gold
+    };
+    for (const Case c : {Case{"after the journal", 1}, Case{"after the level list", 2}, Case{"after the gold", 3}}) {
+        Put("LevelsData.dat", levelsBefore);
+        DataManager::GetInstance().SetGoldStorage(100);
+        // Replays the writes of a win by hand, as far as the crash let them go.
+        PutText("LevelResult.journal", journal);
+        if (c.writesBeforeCrash >= 2) DataManager::GetInstance().SetLevelUnlockProgress(1, 2, 3);
+        if (c.writesBeforeCrash >= 3) DataManager::GetInstance().SetGoldStorage(141);
+        Log::StartCapture();
+        DataManager& next = Restart();
+        EXPECT_TRUE(Logged("finished saving the result of level 1")) << c.name;
+        EXPECT_EQ(next.GetGoldStorage(), 141) << c.name;
+        EXPECT_EQ(next.GetLevelDataList()[0].levelStars, 3) << c.name;
+        EXPECT_TRUE(next.GetLevelDataList()[1].levelUnlocked) << c.name;
+        EXPECT_FALSE(Files::Exists(Path("LevelResult.journal"))) << c.name;
+        EXPECT_EQ(Restart().GetGoldStorage(), 141) << c.name;
+    }
+    // Gold that moved on since (not by this result) is not set back.
+    PutText("LevelResult.journal", R"({"x":1})");
+    Log::StartCapture();
+    Restart();
+    EXPECT_TRUE(Logged("LevelResult.journal is damaged"));
+    PutText("LevelResult.journal", journal);
+    DataManager::GetInstance().SetGoldStorage(900);
+    Log::StartCapture();
+    EXPECT_EQ(Restart().GetGoldStorage(), 900);
+    EXPECT_TRUE(Logged("the gold changed"));
 }

@@ -40,7 +40,8 @@ TEST_F(SplashTest, EachStartAddsOneToTheVideoAdCounter) {
         int stored;  // -1: never stored
         int after;
     };
-    for (const Case c : {Case{-1, 1}, Case{2, 3}}) {
+    // At the int maximum the counter stays there rather than wrapping.
+    for (const Case c : {Case{-1, 1}, Case{2, 3}, Case{2147483647, 2147483647}}) {
         if (c.stored >= 0) Preferences::SetInt("VIDEO_AD_TAG", c.stored);
         StartSplash();
         Frames(1);

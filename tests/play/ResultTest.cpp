@@ -156,3 +156,16 @@ TEST_F(PlayTest, GameOversAlternateBetweenTheOfferAndTheGameOverPanel) {
     EXPECT_TRUE(game().gameOverPanel->isActive());
     EXPECT_TRUE(AdsManager::instance->canViewVideoInGame);
 }
+
+// Gold near the int maximum is held there, not wrapped to a negative amount.
+TEST_F(PlayTest, WinGoldSaturatesAtTheMaximum) {
+    DataManager::GetInstance().SetGoldStorage(2147483637);
+    Load({.timeLimit = 60, .minCenter = 1});
+    RunUntilPlaying();
+    game().goldEarned = 36;
+    game().centerShoot = 1;
+    Frames(1);
+    ASSERT_EQ(state(), GState::FINISHED);
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), 2147483647);
+    EXPECT_TRUE(DataManager::GetInstance().GetLevelDataList().at(1).levelUnlocked);
+}
