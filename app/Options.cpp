@@ -4,6 +4,10 @@
 #include <string_view>
 
 namespace {
+// A headless run is capped at about eleven and a half days of game time.
+constexpr double maxSeconds = 1e6;
+constexpr long maxFrames = long(maxSeconds * 60);
+
 template <class T>
 bool ParseNumber(std::string_view s, T* out) {
     const char* end = s.data() + s.size();
@@ -92,15 +96,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(&v)) return std::nullopt;
-            if (!ParseNumber(std::string_view(v), &n) || n < 0) {
-                *error = "--frames wants a whole number of frames, not \"" + v + "\"";
+            if (!ParseNumber(std::string_view(v), &n) || n < 0 || n > maxFrames) {
+                *error = "--frames wants a whole number of frames from 0 to " + std::to_string(maxFrames) +
+                         ", not \"" + v + "\"";
                 return std::nullopt;
             }
             o.frames = n;
         } else if (flag == "--seconds") {
             double s = 0;
             if (!value(&v)) return std::nullopt;
-            if (!ParseDouble(v, &s) || s < 0 || s > 1e6) {
+            // Written so that NaN fails too.
+            if (!ParseDouble(v, &s) || !(s >= 0 && s <= maxSeconds)) {
                 *error = "--seconds wants a number of seconds, not \"" + v + "\"";
                 return std::nullopt;
             }

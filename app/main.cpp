@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +33,33 @@
 #include "play/Summary.h"
 
 namespace {
+
+// SIGTERM or SIGINT ends the run at the end of the frame, so that no save is
+// cut short; a second one ends it at once.
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int sig) {
+    if (quitSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    quitSignal = sig;
+}
+
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Quitting() { return quitSignal != 0 || Application::quitRequested(); }
+
+// The exit status of a run that a signal ended, as a shell reports it.
+int SignalStatus() { return quitSignal != 0 ? 128 + int(quitSignal) : 0; }
 
 // The UI as the last frame showed it, for replays written against a button's
 // place on any screen size.
@@ -101,7 +129,7 @@ int RunHeadless(const Options& o) {
 
     const float dt = 1.f / 60.f;
     const long frames = o.frames ? *o.frames : long(o.seconds.value_or(1.0) * 60.0 + 0.5);
-    for (long i = 0; i < frames && !Application::quitRequested(); ++i) {
+    for (long i = 0; i < frames && !Quitting(); ++i) {
         // Events are due at the start of the frame whose run time reaches them.
         if (replay) {
             std::vector<AppEvent> app;
@@ -124,7 +152,7 @@ int RunHeadless(const Options& o) {
     summary.update(LevelSummary());
     if (o.ui) summary["ui"] = UiSummary();
     std::printf("%s\n", summary.dump().c_str());
-    return 0;
+    return SignalStatus();
 }
 
 int RunWindow(const Options& o) {
@@ -150,7 +178,7 @@ int RunWindow(const Options& o) {
     if (!StartScene(engine, o)) return 2;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    while (!Application::quitRequested()) {
+    while (!Quitting()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window) must not become one huge step.
         float dt = float(double(now - last) / freq);
@@ -158,7 +186,7 @@ int RunWindow(const Options& o) {
         if (dt > 0.1f) dt = 0.1f;
         engine.Frame(dt);
     }
-    return 0;
+    return SignalStatus();
 }
 
 }  // namespace
@@ -177,6 +205,7 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage().c_str());
         return 0;
     }
+    CatchQuitSignals();
     ApplyServices(*options);
     return options->headless ? RunHeadless(*options) : RunWindow(*options);
 }

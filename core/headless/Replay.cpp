@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "core/platform/Application.h"
+#include "core/platform/Files.h"
 
 namespace {
 using nlohmann::json;
@@ -15,6 +15,8 @@ using nlohmann::json;
 // Tolerance on due times: frame times summed in float drift a little, and an
 // event recorded at a frame's time must come back in that same frame.
 constexpr float dueSlack = 1e-4f;
+// Times and screen positions beyond this are nonsense, and far from float's limits.
+constexpr float maxCoordinate = 1e9f;
 
 const char* TypeName(PointerEvent::Type t) {
     switch (t) {
@@ -42,12 +44,13 @@ bool ReadNumber(const json& o, const char* key, float* out, std::string* why) {
         *why = std::string("\"") + key + "\" must be a number";
         return false;
     }
-    const float v = it->get<float>();
-    if (!std::isfinite(v)) {
+    // Checked as a double first: a double beyond float's range has no float value.
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(maxCoordinate)) {
         *why = std::string("\"") + key + "\" is out of range";
         return false;
     }
-    *out = v;
+    *out = float(v);
     return true;
 }
 
@@ -55,7 +58,10 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     json o;
     try {
         o = json::parse(line);
-    } catch (const json::parse_error&) {
+    } catch (const json::out_of_range&) {
+        *why = "a number is too large";  // such as 1e400, beyond a double
+        return false;
+    } catch (const json::exception&) {
         *why = "not a JSON object";
         return false;
     }
@@ -120,15 +126,14 @@ bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, s
 }
 
 bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = "cannot open " + path;
+    // Bounded, and only a regular file: /dev/zero or a FIFO would read for ever.
+    const Files::ReadResult file = Files::Read(path, maxFileBytes);
+    if (!file.ok()) {
+        if (error) *error = file.error;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::string why;
-    if (!Parse(text.str(), out, &why)) {
+    if (!Parse(std::string(file.bytes.begin(), file.bytes.end()), out, &why)) {
         if (error) *error = path + ": " + why;
         return false;
     }

@@ -35,7 +35,9 @@ class ReplayFile {
 public:
     /// Parses JSON Lines text; false with `error` naming the line and the fault.
     static bool Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error);
-    /// Reads and parses a file.
+    /// Replay files larger than this are refused unread.
+    static constexpr size_t maxFileBytes = size_t(64) << 20;
+    /// Reads and parses a regular file of at most maxFileBytes.
     static bool Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error);
     /// One line of the format, without the newline.
     static std::string Format(const ReplayEvent& e);

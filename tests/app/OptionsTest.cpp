@@ -47,6 +47,12 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {"--headless", "--frames"},
         {"--headless", "--frames", "-3"},
         {"--headless", "--seconds", "soon"},
+        {"--headless", "--seconds", "nan"},
+        {"--headless", "--seconds", "-nan"},
+        {"--headless", "--seconds", "inf"},
+        {"--headless", "--seconds", "1000001"},
+        {"--headless", "--frames", "9223372036854775807"},
+        {"--headless", "--frames", "60000001"},
         {"--headless", "--size", "1920by1080"},
         {"--headless", "--size", "0x0"},
         {"--platform", "windows"},
@@ -65,7 +71,7 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
     };
     for (const auto& args : cases) {
         std::string error;
-        EXPECT_FALSE(Parse(args, &error)) << args[0];
-        EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_FALSE(Parse(args, &error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
     }
 }

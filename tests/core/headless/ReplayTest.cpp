@@ -41,6 +41,9 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
         {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1}", "line 2: missing \"y\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e300, \"y\": 2}", "line 2: \"x\" is out of range"},
+        {"{\"t\": 2, \"type\": \"up\", \"x\": 1e400, \"y\": 2}", "line 2: a number is too large"},
+        {"{\"t\": 1e39, \"type\": \"up\", \"x\": 1, \"y\": 2}", "line 2: \"t\" is out of range"},
+        {"{\"t\": 2, \"type\": \"up\", \"x\": 1, \"y\": -1e20}", "line 2: \"y\" is out of range"},
         {"{\"t\": 0.5, \"type\": \"up\", \"x\": 1, \"y\": 2}", "line 2: \"t\" 0.5 is earlier than 1 on the line before"},
     };
     for (const Case& c : cases) {
@@ -49,9 +52,27 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
         EXPECT_FALSE(ReplayFile::Parse(good + c.line + "\n", &events, &error)) << c.line;
         EXPECT_EQ(error, c.error) << c.line;
     }
-    std::string error;
-    EXPECT_FALSE(ReplayFile::Load("/nonexistent/replay.jsonl", nullptr, &error));
-    EXPECT_NE(error.find("/nonexistent/replay.jsonl"), std::string::npos);
+}
+
+// A replay is a bounded regular file: a folder, a device or a huge file is
+// refused with a message before anything is read.
+TEST(Replay, OnlyABoundedRegularFileIsRead) {
+    const std::filesystem::path dir = MakeTempDir("archery-replay-load");
+    const std::string huge = (dir / "huge.jsonl").string();
+    std::ofstream{huge}.close();
+    std::filesystem::resize_file(huge, ReplayFile::maxFileBytes + 1);  // sparse: costs no disk
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/replay.jsonl", "cannot open /nonexistent/replay.jsonl"},
+        {dir.string(), dir.string() + " is not a regular file"},
+        {"/dev/zero", "/dev/zero is not a regular file"},
+        {huge, "file " + huge + " is too large"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayFile::Load(path, nullptr, &error)) << path;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
