@@ -3,6 +3,7 @@
 void BackgroundController::OnFirstTick() {
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
+    if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit
     const float s = cam->orthographicSize;
     const float wp = float(Screen::width());
     const float hp = float(Screen::height());

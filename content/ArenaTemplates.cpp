@@ -80,7 +80,8 @@ SceneObject* BuildRoad(int world) {
     auto sprite = Sprite::Load("worlds/road" + std::to_string(world) + ".svg");
     AddSprite(road, sprite, kRoad);
     // The grass edge, not the sky above it, takes the arrows.
-    AddTrigger(road, {sprite->size().x, sprite->size().y * 0.85f}, {0.f, -sprite->size().y * 0.075f});
+    const Vector2 s = sprite ? sprite->size() : Vector2{1.f, 1.f};
+    AddTrigger(road, {s.x, s.y * 0.85f}, {0.f, -s.y * 0.075f});
     road->Add<RoadController>();
     return road;
 }
@@ -199,7 +200,7 @@ SceneObject* BuildObstacle(const std::string& name, const std::string& tag, cons
     go->tag = tag;
     auto sprite = Sprite::Load(file);
     AddSprite(go, sprite, order);
-    const Vector2 s = sprite->size();
+    const Vector2 s = sprite ? sprite->size() : Vector2{1.f, 1.f};
     AddTrigger(go, {s.x * colliderScale.x, s.y * colliderScale.y});
     return go;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "core/platform/Assets.h"
@@ -149,13 +150,20 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& file, float pixels
     const auto cacheKey = std::make_pair(path, pixelsPerUnit);
     if (auto it = loaded.find(cacheKey); it != loaded.end()) return it->second;
     std::string error;
-    const auto svg = Assets::Read("sprites/" + file, &error);
-    if (!svg) {
-        Log::Error("Sprite " + file + ": " + error);
-        return nullptr;
+    std::shared_ptr<const Sprite> sprite;
+    static std::set<std::string> reported;  // one line per file, whatever the scales asked for
+    if (const auto svg = Assets::Read("sprites/" + file, &error)) sprite = FromSvg("sprites/" + file, *svg, pixelsPerUnit);
+    else if (reported.insert(file).second) Log::Error("Sprite " + file + ": " + error);
+    if (!sprite) {
+        // A missing picture shows as a loud magenta square, logged once, so
+        // that the scene still builds and the gap is plain to see.
+        static const std::string placeholder =
+            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+            "<rect width='100' height='100' fill='#ff00ff'/>"
+            "<path d='M0 0L100 100M100 0L0 100' stroke='#000' stroke-width='8'/></svg>";
+        sprite = FromSvg("missing:" + file, placeholder, pixelsPerUnit);
     }
-    auto sprite = FromSvg("sprites/" + file, *svg, pixelsPerUnit);
-    if (sprite) loaded[cacheKey] = sprite;
+    loaded[cacheKey] = sprite;
     return sprite;
 }
 

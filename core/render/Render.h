@@ -50,7 +50,8 @@ public:
 class Sprite {
 public:
     /// Loads "assets/sprites/<file>"; the size is read from the SVG's width and
-    /// height. Returns nullptr (and logs) when the file is missing or unreadable.
+    /// height. A file that is missing or unreadable gives a placeholder picture
+    /// (a magenta square of 100 px) and one log line naming it; never nullptr.
     static std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit = 100.f);
     /// A sprite from SVG text (generated shapes such as rounded panels).
     static std::shared_ptr<const Sprite> FromSvg(const std::string& key, const std::string& svg,

@@ -1,4 +1,5 @@
 #include "tests/core/render/RenderFixture.h"
+#include "core/platform/Log.h"
 
 namespace {
 
@@ -29,12 +30,25 @@ TEST(SvgSize, ReadsWidthAndHeightElseTheViewBox) {
     }
 }
 
-TEST(SpriteLoad, GivesSizesWithoutARendererAndNullForAMissingFile) {
+TEST(SpriteLoad, GivesSizesWithoutARendererAndAPlaceholderForAMissingFile) {
     auto s = Sprite::FromSvg("t", R"(<svg width="200" height="50"></svg>)", 100.f);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->size(), Vector2(2.f, 0.5f));
-    EXPECT_EQ(Sprite::Load("no-such-picture.svg"), nullptr);
     EXPECT_EQ(Sprite::FromSvg("bad", "<svg></svg>"), nullptr);
+    // A missing picture is drawn as a placeholder, named once in the log.
+    Log::SetQuiet(true);
+    Log::StartCapture();
+    const auto missing = Sprite::Load("no-such-picture.svg");
+    const auto again = Sprite::Load("no-such-picture.svg");
+    const auto lines = Log::captured();
+    Log::StopCapture();
+    Log::SetQuiet(false);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing, again);
+    EXPECT_EQ(missing->key(), "missing:no-such-picture.svg");
+    EXPECT_EQ(missing->size(), Vector2(1.f, 1.f));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no-such-picture.svg"), std::string::npos) << lines[0];
 }
 
 TEST_F(RenderTest, SpriteBoundsFollowPositionScaleRotationAndPivot) {
