@@ -20,7 +20,7 @@ TEST(MissingPictures, ALevelPlaysWithPlaceholdersAndNamesEachFile) {
     const std::filesystem::path dir = MakeTempDir("archery-missing-pictures");
     const std::filesystem::path assets = dir / "assets";
     std::filesystem::copy(Assets::root(), assets, std::filesystem::copy_options::recursive);
-    const char* gone[] = {"road1.svg", "background1.svg", "blocker.svg", "shield.svg", "target_shield.svg"};
+    const char* gone[] = {"worlds/road1.svg", "worlds/background1.svg", "blocker.svg", "shield.svg", "target_shield.svg"};
     for (const char* file : gone) std::filesystem::remove(assets / "sprites" / file);
     const std::string oldRoot = Assets::root();
     Assets::SetRoot(assets.string());
