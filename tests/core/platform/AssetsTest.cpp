@@ -57,7 +57,7 @@ TEST_F(AssetsTest, SpritesAndSoundsComeThroughTheInstalledReader) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_FLOAT_EQ(sprite->size().x, 0.5f);
     EXPECT_NE(AudioClip::Load("packed.wav"), nullptr);
-    EXPECT_EQ(Sprite::Load("missing.svg"), nullptr);
+    EXPECT_EQ(Sprite::Load("missing.svg")->key(), "missing:missing.svg");  // the placeholder
     EXPECT_EQ(asked, (std::vector<std::string>{"sprites/packed_box.svg", "sounds/packed.wav", "sprites/missing.svg"}));
 }
 
