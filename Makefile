@@ -14,7 +14,8 @@ play: build
 	./build/archery
 
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the save-file fuzzer for a minute, then the benchmarks built (not timed here).
+# the save-file fuzzer for a minute, the preferences and replay fuzzers for 20 s
+# each, and the short kill test; the benchmarks are built (not timed here).
 test: deps test-only
 
 test-only:
@@ -23,6 +24,8 @@ test-only:
 	cd build-asan && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
 		ctest --output-on-failure -j $(JOBS)
 	scripts/fuzz-nrbf build-fuzz 60
+	scripts/fuzz-inputs build-fuzz 20
+	scripts/kill-test build-asan/archery
 
 clean:
 	rm -rf build build-asan build-fuzz
