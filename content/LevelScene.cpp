@@ -1,4 +1,5 @@
 #include "content/LevelScene.h"
+#include "content/LevelValues.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +104,10 @@ std::vector<nlohmann::json> ReadLevelList() {
         if (!IsUsableLevel(level)) {
             Log::Error(path + ": skipped a level without \"scene\", \"number\", \"arrows\", "
                             "\"minCenter\" and a \"timeLimit\" of at least 1");
+            continue;
+        }
+        if (const std::string why = LevelValueProblem(level); !why.empty()) {
+            Log::Error(path + ": skipped " + level["scene"].get<std::string>() + ": " + why);
             continue;
         }
         out.push_back(level);

@@ -1,6 +1,7 @@
 #pragma once
-// Where the game's asset folder is: the source tree's assets/ by default,
-// ARCHERY_ASSETS in the environment or SetRoot() to point elsewhere; and how
+// Where the game's asset folder is: ARCHERY_ASSETS in the environment, else
+// one found beside the binary (an installed copy), else the source tree's
+// assets/; SetRoot() points elsewhere; and how
 // its files are read. Inside a phone's package the assets are not files, so
 // the SDL layer installs a reader of its own (UseSdlAssetReader).
 
@@ -13,6 +14,10 @@ public:
     /// The asset folder, without a trailing slash; empty for the package's
     /// own asset root (a phone), where paths stay relative.
     static const std::string& root();
+    /// The folder root() starts as: `env` when set and not empty, else the first
+    /// of `binaryFolder`/assets, /../share/archery/assets and /../assets that
+    /// holds levels.json, else the source tree's assets/.
+    static std::string Locate(const char* env, const std::string& binaryFolder);
     /// Points the asset folder elsewhere (tools, installed builds).
     static void SetRoot(const std::string& path);
     /// root() + "/" + relative, or `relative` alone when the root is empty.
