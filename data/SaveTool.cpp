@@ -49,17 +49,22 @@ int DumpFile(const std::string& path, std::ostream& out, std::ostream& err) {
 // The keys as stored, null when absent; false when the file cannot be read.
 bool ReadPrefs(const std::string& dir, nlohmann::json& prefs, std::string& error) {
     const std::string path = dir + "/" + Preferences::fileName;
-    nlohmann::json stored = nlohmann::json::object();
+    Preferences::Values stored;
     if (Files::Exists(path)) {
         const auto bytes = Files::ReadAtMost(path, size_t(1) << 20, &error);
         if (!bytes) return false;
-        stored = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-        if (!stored.is_object()) {
-            error = path + " is not a JSON object";
+        // The game's own reader: only a flat map of ints is a good file.
+        auto values = Preferences::Parse(*bytes, &error);
+        if (!values) {
+            error = path + ": " + error;
             return false;
         }
+        stored = std::move(*values);
     }
-    for (const char* key : prefKeys) prefs[key] = stored.contains(key) ? stored[key] : nullptr;
+    for (const char* key : prefKeys) {
+        const auto it = stored.find(key);
+        prefs[key] = it == stored.end() ? nlohmann::json(nullptr) : nlohmann::json(it->second);
+    }
     return true;
 }
 

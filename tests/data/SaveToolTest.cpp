@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,4 +70,18 @@ TEST_F(SaveTool, UnreadableInputIsNamedAndFails) {
     EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
     EXPECT_EQ(Run({"dump"}), 2);
     EXPECT_EQ(Run({"load", "x"}), 2);
+}
+
+// A FIFO in a file's place and a preferences file nested deep enough to
+// exhaust a recursive writer: each is named, none hangs or crashes the tool.
+TEST_F(SaveTool, AFifoAndADeeplyNestedPreferencesFileAreRefused) {
+    DataManager::GetInstance();
+    ASSERT_EQ(::unlink(Path("PowersData.dat").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("PowersData.dat").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"dump", Path("PowersData.dat")}), 1);
+    EXPECT_NE(err.str().find("is not a regular file"), std::string::npos) << err.str();
+    const std::string deep = "{\"GOLD_STORAGE_TAG\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    Put("prefs.json", std::vector<uint8_t>(deep.begin(), deep.end()));
+    EXPECT_EQ(Run({"dump", "--data-dir", dir}), 1);
+    EXPECT_NE(err.str().find("\"GOLD_STORAGE_TAG\" holds a list"), std::string::npos) << err.str();
 }
