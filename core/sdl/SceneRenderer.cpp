@@ -50,6 +50,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 }
 
 SceneRenderer::~SceneRenderer() {
+    for (Patch& p : patches_)
+        if (p.pixels) SDL_DestroyTexture(p.pixels);
     if (layer_) SDL_DestroyTexture(layer_);
     if (strip_) SDL_DestroyTexture(strip_);
 }
@@ -66,6 +68,7 @@ void SceneRenderer::Draw() {
     frame_.Clear();
     recording_ = true;
     DrawWorld();
+    uiStart_ = frame_.commands.size();
     DrawUI();
     DrawAdsOverlay();
     recording_ = false;
@@ -164,9 +167,10 @@ bool SceneRenderer::Resolve(Command& c) {
     return true;
 }
 
-void SceneRenderer::Execute(const Frame& f, size_t from, size_t to) {
+void SceneRenderer::Execute(const Frame& f, size_t from, size_t to, const std::vector<char>* skip) {
     using K = Command::Kind;
     for (size_t i = from; i < to; ++i) {
+        if (skip && i < skip->size() && (*skip)[i]) continue;
         const Command& c = f.commands[i];
         switch (c.kind) {
         case K::Clear:
@@ -237,17 +241,9 @@ bool SceneRenderer::BlendFill(const Command& c) {
 bool SceneRenderer::Same(const Frame& a, size_t i, const Frame& b, size_t j) const {
     const Command& x = a.commands[i];
     const Command& y = b.commands[j];
-    auto sameRect = [](const SDL_FRect& p, const SDL_FRect& q) {
-        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
-    };
-    auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
-    if (x.kind != y.kind || x.blend != y.blend || x.texture != y.texture || !sameColor(x.color, y.color) ||
-        !sameRect(x.dst, y.dst) || x.hasSrc != y.hasSrc || x.angle != y.angle || x.center.x != y.center.x ||
-        x.center.y != y.center.y || x.flip != y.flip)
-        return false;
-    if (x.hasSrc && (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h))
-        return false;
+    if (!SameCommand(x, y)) return false;
     if (x.kind != Command::Kind::Geometry) return true;
+    auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
     if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
     for (uint32_t k = 0; k < x.vertexCount; ++k) {
         const SDL_Vertex& u = a.vertices[x.firstVertex + k];
@@ -256,6 +252,160 @@ bool SceneRenderer::Same(const Frame& a, size_t i, const Frame& b, size_t j) con
     }
     return std::equal(a.indices.begin() + x.firstIndex, a.indices.begin() + x.firstIndex + x.indexCount,
                       b.indices.begin() + y.firstIndex);
+}
+
+// Everything but a shape's vertices.
+bool SceneRenderer::SameCommand(const Command& x, const Command& y) {
+    auto sameRect = [](const SDL_FRect& p, const SDL_FRect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (x.kind != y.kind || x.blend != y.blend || x.texture != y.texture || !sameColor(x.color, y.color) ||
+        !sameRect(x.dst, y.dst) || x.hasSrc != y.hasSrc || x.angle != y.angle || x.center.x != y.center.x ||
+        x.center.y != y.center.y || x.flip != y.flip)
+        return false;
+    return !(x.hasSrc && (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h));
+}
+
+SDL_Rect SceneRenderer::Box(const Frame& f, const Command& c) const {
+    using K = Command::Kind;
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    // Whole pixels around the shape, a margin for the renderer's rounding, cut to the screen.
+    auto around = [&](float x0, float y0, float x1, float y1, float margin) -> SDL_Rect {
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return screen;
+        const float W = float(outW_), H = float(outH_);
+        const int a = int(std::floor(std::clamp(x0 - margin, 0.f, W)));
+        const int b = int(std::floor(std::clamp(y0 - margin, 0.f, H)));
+        const int e = int(std::ceil(std::clamp(x1 + margin, 0.f, W)));
+        const int d = int(std::ceil(std::clamp(y1 + margin, 0.f, H)));
+        if (e <= a || d <= b) return SDL_Rect{0, 0, 0, 0};
+        return SDL_Rect{a, b, e - a, d - b};
+    };
+    switch (c.kind) {
+    case K::Clear:
+        return screen;
+    case K::Nothing:
+        return {0, 0, 0, 0};
+    case K::Geometry: {
+        if (c.vertexCount == 0) return {0, 0, 0, 0};
+        float x0 = f.vertices[c.firstVertex].position.x, x1 = x0;
+        float y0 = f.vertices[c.firstVertex].position.y, y1 = y0;
+        for (uint32_t k = 1; k < c.vertexCount; ++k) {
+            const SDL_FPoint q = f.vertices[c.firstVertex + k].position;
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        return around(x0, y0, x1, y1, 2.f);
+    }
+    case K::CopyEx:
+        if (c.angle != 0.0) {
+            // Turned about its centre: within the circle through its farthest corner.
+            const float cx = c.dst.x + c.center.x, cy = c.dst.y + c.center.y;
+            const float rx = std::max(c.center.x, c.dst.w - c.center.x), ry = std::max(c.center.y, c.dst.h - c.center.y);
+            const float r = std::sqrt(rx * rx + ry * ry);
+            return around(cx - r, cy - r, cx + r, cy + r, 3.f);
+        }
+        [[fallthrough]];
+    case K::Copy:
+    case K::Fill:
+        return around(c.dst.x, c.dst.y, c.dst.x + std::max(c.dst.w, 1.f), c.dst.y + std::max(c.dst.h, 1.f), 1.f);
+    }
+    return screen;
+}
+
+void SceneRenderer::FindPatches(Frame& f, size_t first) {
+    const size_t n = f.commands.size();
+    skip_.assign(n, 0);
+    for (Patch& p : patches_) p.hit = p.capture = false;
+    stats_.fromPatches = 0;
+    // A patch's pixels follow from the commands that touch it: they stay
+    // good through frames drawn in full.
+    if (!layerEnabled_) return;
+    for (Patch& p : patches_) p.seen = false;
+    if (outW_ > 0 && outH_ > 0) {
+        // The interface's rectangles, those that overlap joined into one.
+        std::vector<SDL_Rect> rects;
+        for (size_t i = std::max(first, uiStart_); i < n; ++i) {
+            const SDL_Rect b = Box(f, f.commands[i]);
+            if (b.w > 0 && b.h > 0) rects.push_back(b);
+        }
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t a = 0; a < rects.size() && !joined; ++a)
+                for (size_t b = a + 1; b < rects.size() && !joined; ++b)
+                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
+                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                        rects.erase(rects.begin() + std::ptrdiff_t(b));
+                        joined = true;
+                    }
+        }
+        const size_t destroyed = destroyedTextures();
+        // Large patches would cost as much memory as the layer for little gain.
+        const long long screen = (long long)outW_ * outH_;
+        long long kept = 0;
+        for (const SDL_Rect& r : rects) {
+            const long long area = (long long)r.w * r.h;
+            if (area * 4 > screen || (kept + area) * 2 > screen) continue;
+            std::vector<Command> touching;
+            bool shaped = false;
+            for (size_t i = first; i < n && !shaped; ++i) {
+                const SDL_Rect b = Box(f, f.commands[i]);
+                if (!SDL_HasIntersection(&b, &r)) continue;
+                shaped = f.commands[i].kind == Command::Kind::Geometry;
+                touching.push_back(f.commands[i]);
+            }
+            if (shaped) continue;
+            kept += area;
+            auto it = std::find_if(patches_.begin(), patches_.end(), [&](const Patch& p) {
+                return p.rect.x == r.x && p.rect.y == r.y && p.rect.w == r.w && p.rect.h == r.h;
+            });
+            if (it == patches_.end()) {
+                patches_.push_back({});
+                it = patches_.end() - 1;
+                it->rect = r;
+            }
+            Patch& p = *it;
+            p.seen = true;
+            bool same = p.destroyed == destroyed && p.touching.size() == touching.size();
+            for (size_t k = 0; same && k < touching.size(); ++k) same = SameCommand(p.touching[k], touching[k]);
+            if (same && p.pixels) {
+                p.hit = true;
+                for (size_t i = first; i < n; ++i) {
+                    SDL_Rect b = Box(f, f.commands[i]), in{};
+                    if (b.w > 0 && SDL_IntersectRect(&b, &r, &in) && in.w == b.w && in.h == b.h) skip_[i] = 1;
+                }
+            } else if (same) {
+                p.capture = true;  // the same twice: keep its pixels after this frame
+            } else {
+                p.touching = std::move(touching);
+                p.destroyed = destroyed;
+                if (p.pixels) SDL_DestroyTexture(p.pixels);
+                p.pixels = nullptr;
+            }
+        }
+    }
+    for (Patch& p : patches_)
+        if (!p.seen && p.pixels) SDL_DestroyTexture(p.pixels);
+    patches_.erase(std::remove_if(patches_.begin(), patches_.end(), [](const Patch& p) { return !p.seen; }),
+                   patches_.end());
+    stats_.fromPatches = int(std::count(skip_.begin(), skip_.end(), 1));
+}
+
+void SceneRenderer::FinishPatches() {
+    for (Patch& p : patches_) {
+        if (p.hit) {
+            SDL_SetTextureBlendMode(p.pixels, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, p.pixels, nullptr, &p.rect);
+        } else if (p.capture) {
+            std::vector<Uint32> buf(size_t(p.rect.w) * size_t(p.rect.h));
+            if (SDL_RenderReadPixels(renderer_, &p.rect, SDL_PIXELFORMAT_ARGB8888, buf.data(), p.rect.w * 4) != 0)
+                continue;
+            p.pixels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.rect.w, p.rect.h);
+            if (p.pixels && SDL_UpdateTexture(p.pixels, nullptr, buf.data(), p.rect.w * 4) != 0) {
+                SDL_DestroyTexture(p.pixels);
+                p.pixels = nullptr;
+            }
+        }
+    }
 }
 
 bool SceneRenderer::Covers(const Command& c) const {
@@ -330,7 +480,9 @@ void SceneRenderer::Flush() {
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         stats_.fromLayer = int(layered);
     }
-    Execute(f, layered, f.commands.size());
+    FindPatches(f, first);
+    Execute(f, layered, f.commands.size(), &skip_);
+    FinishPatches();
     std::swap(last_, frame_);
     lastDestroyed_ = destroyed;
 }

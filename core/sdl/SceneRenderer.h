@@ -20,7 +20,11 @@
 // - the commands that begin this frame as they began the last one (the
 //   background, the ground, a paused game under its panel) are drawn once
 //   into a layer and copied from it while they stay the same;
-// - pictures found fully opaque when rasterised are copied without blending.
+// - pictures found fully opaque when rasterised are copied without blending;
+// - a patch of the interface whose pixels can only come out as last frame's
+//   (every command touching it is the same) is copied from last frame's
+//   pixels instead of blended again. Blends do not compose: an interface
+//   drawn into its own texture and blended over the world would differ.
 // Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
@@ -36,6 +40,7 @@ public:
         int commands = 0;  // in the last frame
         int skipped = 0;   // under an opaque full-screen command
         int fromLayer = 0; // copied from the layer
+        int fromPatches = 0;  // interface commands not drawn: their patch was copied
         uint64_t layerBuilds = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -94,11 +99,17 @@ private:
     void Record(const Command& c);
     /// Takes the raster of a picture command; false when it cannot be drawn.
     bool Resolve(Command& c);
-    void Execute(const Frame& f, size_t from, size_t to);
+    void Execute(const Frame& f, size_t from, size_t to, const std::vector<char>* skip = nullptr);
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
     bool BlendFill(const Command& c);
     bool Same(const Frame& a, size_t i, const Frame& b, size_t j) const;
+    static bool SameCommand(const Command& x, const Command& y);
+    /// The pixels a command may touch, on screen; empty when none.
+    SDL_Rect Box(const Frame& f, const Command& c) const;
+    /// Marks the commands that a patch kept from last frame replaces; returns the patches to copy.
+    void FindPatches(Frame& f, size_t first);
+    void FinishPatches();
     bool Covers(const Command& c) const;
     void Flush();
     /// The finish to ask for: `wanted` while the picture is drawn the same way
@@ -124,6 +135,20 @@ private:
     bool recording_ = false;  // Draw() collects a frame; the single passes draw at once
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
+    size_t uiStart_ = 0;      // the first command of the interface in frame_
+    // A patch: a screen rectangle around interface commands, the commands
+    // that touched it and, once seen twice the same, its finished pixels.
+    struct Patch {
+        SDL_Rect rect{};
+        std::vector<Command> touching;
+        SDL_Texture* pixels = nullptr;
+        bool seen = false;   // in this frame's list of patches
+        bool hit = false;    // copied this frame
+        bool capture = false;  // to be read back at the end of this frame
+        size_t destroyed = 0;
+    };
+    std::vector<Patch> patches_;
+    std::vector<char> skip_;  // commands of this frame a patch replaces
     size_t lastDestroyed_ = 0;
     bool software_ = false;   // every pixel is drawn by the processor
     bool layerEnabled_ = true;

@@ -92,6 +92,59 @@ TEST_F(LayerTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     ExpectSameAsFullDraw("opaque dim");
 }
 
+// A translucent interface panel with an icon over a backdrop and a disc
+// that moves about: patches of the panel are copied from the last frame
+// while nothing under or on them changes.
+class PatchTest : public LayerTest {
+public:
+    Image* panel = nullptr;
+    void MoveDiscUnderPanel() {
+        const Rect r = panel->Find<UiRect>()->screenRect();
+        Vector3 p = Camera::main()->ScreenToWorldPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 10.f});
+        p.z = 0.f;
+        disc->transform()->SetPosition(p);
+    }
+    void SetUp() override {
+        LayerTest::SetUp();
+        UiRect* r = MakeRect("Panel", UiSystem::rootCanvases().front()->transform());
+        r->anchoredPosition = {-50.f, 25.f};
+        r->sizeDelta = {40.f, 24.f};
+        panel = r->sceneObject()->Add<Image>();
+        panel->sprite = Disc("#e0e0ff", 24);
+        panel->color = Color(1.f, 1.f, 1.f, 0.7f);
+        UiRect* icon = MakeRect("Icon", r->transform());
+        icon->sizeDelta = {10.f, 10.f};
+        icon->sceneObject()->Add<Image>()->sprite = Disc("#c02020", 10);
+    }
+};
+
+TEST_F(PatchTest, PatchesCopiedFromTheLastFrameMatchFullDraws) {
+    struct Step {
+        const char* what;
+        std::function<void(PatchTest&)> change;
+        bool copied;  // the panel's commands come from its patch
+    };
+    const Step steps[] = {
+        {"first frame", [](PatchTest&) {}, false},
+        {"seen the same twice", [](PatchTest&) {}, false},
+        {"nothing moved", [](PatchTest&) {}, true},
+        {"the disc drifts away from the panel",
+         [](PatchTest& t) { t.disc->transform()->SetPosition({0.8f, -0.4f, 0.f}); }, true},
+        {"the disc goes under the panel", [](PatchTest& t) { t.MoveDiscUnderPanel(); },
+         false},
+        {"it stays there", [](PatchTest&) {}, false},
+        {"and stays again", [](PatchTest&) {}, true},
+        {"the panel fades", [](PatchTest& t) { t.panel->color.a = 0.5f; }, false},
+        {"every texture is dropped", [](PatchTest& t) { t.DropTextures(); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change(*this);
+        Frames(1);
+        EXPECT_EQ(backend->scene().stats().fromPatches > 0, step.copied) << step.what;
+        ExpectSameAsFullDraw(step.what);
+    }
+}
+
 TEST(TextureCacheRaster, TellsOpaquePicturesFromOnesWithTransparentPixels) {
     HeadlessBackend backend(16, 16);
     ASSERT_TRUE(backend.ok());
