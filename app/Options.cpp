@@ -48,6 +48,8 @@ bool ParseSize(std::string_view s, int* w, int* h) {
 std::string Usage() {
     return "usage: archery [options]\n"
            "       archery save dump FILE | archery save dump --data-dir DIR\n"
+           "       archery solve LevelNN [--out FILE]         find a winning replay\n"
+           "       archery levels [--jobs N] [--out-dir DIR]  the difficulty table\n"
            "\n"
            "  --headless               run without a window at a fixed 1/60 s per frame, then\n"
            "                           print a one-line JSON summary\n"
