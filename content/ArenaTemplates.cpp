@@ -11,6 +11,7 @@
 #include "arena/RoadController.h"
 #include "arena/SkyPiece.h"
 #include "arena/TargetController.h"
+#include "content/WorldParts.h"
 #include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
 #include "core/objects/GameTags.h"
@@ -23,37 +24,7 @@
 // The bows and arrows, and how a shot feels, are in BowTemplates.cpp.
 namespace {
 
-enum Order { kBackground = -10, kPost = -2, kTarget = 0, kBird = 1, kBow = 2, kArrow = 3,
-             kString = 4, kRoad = 6, kShield = 7, kEffect = 8 };
-
-// A sprite from assets/sprites/ drawn `width` units wide, with its pivot at
-// `pivot` (0..1 of its size); a plain box when the file is missing.
-std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vector2 pivot = {0.5f, 0.5f}) {
-    auto base = Sprite::Load(file);
-    if (!base) {
-        base = Sprite::FromSvg("missing:" + file,
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-                               "<rect width=\"100\" height=\"100\" fill=\"#ff00ff\"/></svg>");
-    }
-    auto sized = Sprite::Load(file, base->pixelSize().x / width);
-    auto sprite = std::make_shared<Sprite>(sized ? *sized : *base);
-    sprite->pivot = pivot;
-    return sprite;
-}
-
-SpriteRenderer* AddSprite(SceneObject* go, std::shared_ptr<const Sprite> sprite, int order) {
-    auto* r = go->Add<SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-    return r;
-}
-
-SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 localPosition) {
-    SceneObject* go = SceneObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    return go;
-}
+using namespace WorldParts;
 
 BoxCollider* AddTrigger(SceneObject* go, Vector2 size, Vector2 offset = {0.f, 0.f}) {
     auto* box = go->Add<BoxCollider>();

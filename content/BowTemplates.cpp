@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/WorldParts.h"
 #include "core/objects/GameTags.h"
 #include "core/objects/Scene.h"
 #include "core/objects/SceneObject.h"
@@ -25,41 +26,11 @@
 // for the player.
 namespace {
 
+using namespace WorldParts;
+
 constexpr float kArrowMass = 5.625f;
 constexpr float kArrowGravityScale = 1.1f;
 constexpr float kPullLimitMarker = 1.3f;  // the bow's pull limit is this minus 0.3
-
-// Draw orders shared with the arena (ArenaTemplates.cpp): the stuck head
-// hides behind the target board at order 0.
-enum Order { kTarget = 0, kBow = 2, kArrow = 3, kString = 4 };
-
-// A sprite from assets/sprites/ drawn `width` units wide, with its pivot at
-// `pivot` (0..1 of its size); a plain box when the file is missing.
-std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vector2 pivot) {
-    auto base = Sprite::Load(file);
-    if (!base) {
-        base = Sprite::FromSvg("missing:" + file,
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-                               "<rect width=\"100\" height=\"100\" fill=\"#ff00ff\"/></svg>");
-    }
-    auto sized = Sprite::Load(file, base->pixelSize().x / width);
-    auto sprite = std::make_shared<Sprite>(sized ? *sized : *base);
-    sprite->pivot = pivot;
-    return sprite;
-}
-
-void AddSprite(SceneObject* go, std::shared_ptr<const Sprite> sprite, int order) {
-    auto* r = go->Add<SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingOrder = order;
-}
-
-SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 localPosition) {
-    SceneObject* go = SceneObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    return go;
-}
 
 SceneObject* BuildBow(int n) {
     SceneObject* bow = SceneObject::Create("Bow" + std::to_string(n));
