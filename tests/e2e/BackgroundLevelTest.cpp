@@ -50,7 +50,7 @@ protected:
     fs::path dataDir = MakeTempDir("archery-e2e-away");
     std::unique_ptr<Engine> engine;
 
-    void SetUp() override { Start(); }
+    void SetUp() override { StartLevel01(); }
     void TearDown() override {
         engine.reset();
         DataManager::ResetForTests();
@@ -58,7 +58,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(dataDir, ignored);
     }
-    void Start() {
+    void StartLevel01() {
         engine.reset();
         UiSystem::Reset();
         fs::remove_all(dataDir);
@@ -122,7 +122,7 @@ TEST_F(Level01Away, ATripAwayAndAResumeGiveTheSameGameAsPlayingStraightThrough) 
     const nlohmann::json expected = Summary();
     const auto expectedFiles = ReadFiles(dataDir);
 
-    Start();
+    StartLevel01();
     ReplayPlayer away = Replay("level01_background.jsonl");
     RunUntil(4.5f, &away);
     const float left = GameTime::sinceStart();
@@ -204,7 +204,7 @@ TEST_F(Level01Away, LeavingInTheFrameThatSavesTheWinLosesNothing) {
     ASSERT_EQ(game().state(), State::FINISHED);
     const auto won = ReadFiles(dataDir);
 
-    Start();
+    StartLevel01();
     ReplayPlayer again = Replay("level01_centre_hits.jsonl");
     for (long i = 1; i < frames; ++i) Step(&again);
     const auto before = ReadFiles(dataDir);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/Content.h"
+#include "tests/e2e/RunBinary.h"
 #include "content/Persistent.h"
 #include "core/Engine.h"
 #include "core/audio/Audio.h"
@@ -45,17 +44,7 @@ protected:
     }
 
     // Runs the binary with these arguments; its standard output.
-    std::string Run(const std::string& args) {
-        const std::string command = std::string(ARCHERY_BINARY) + " " + args + " 2>" + (dir / "stderr.txt").string();
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {};
-        std::string out;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        return out;
-    }
+    std::string Run(const std::string& args) { return RunBinary(args, dir / "stderr.txt"); }
     // A headless run of `seconds`, pressing each (time, place) of `presses`;
     // `scene` empty starts at the splash as the game does. Its summary line.
     json Play(const std::string& scene, double seconds, const std::vector<std::pair<double, json>>& presses = {},

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
+#include "tests/e2e/RunBinary.h"
 #include "content/Persistent.h"
 #include "core/Engine.h"
 #include "core/objects/Scene.h"
@@ -42,17 +41,7 @@ protected:
     void SetGold(int gold) { std::ofstream(dir / "prefs.json") << json{{"GOLD_STORAGE_TAG", gold}}.dump(); }
 
     // Runs the binary with these arguments; its standard output.
-    std::string Run(const std::string& args) {
-        const std::string command = std::string(ARCHERY_BINARY) + " " + args + " 2>" + (dir / "stderr.txt").string();
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {};
-        std::string out;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        return out;
-    }
+    std::string Run(const std::string& args) { return RunBinary(args, dir / "stderr.txt"); }
     // A headless run of the shop; its summary line.
     json Shop(double seconds, const std::vector<std::string>& presses = {}, const std::string& extra = "") {
         std::string args = "--headless --scene ShopLevel --size 1920x1080 --ui --platform android --seconds " +
