@@ -1,8 +1,3 @@
-// g++ 12.2 at -O3 reports a false -Wrestrict inside std::string assignment
-// and concatenation here (GCC bugs 105329, 105651).
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 // The finished panel: stars one after another, gold and bonus counted up one
 // step per frame, side by side.
 
