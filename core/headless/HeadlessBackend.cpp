@@ -19,6 +19,7 @@ HeadlessBackend::HeadlessBackend(int w, int h) : w_(std::max(1, w)), h_(std::max
         return;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->SetOutputKeepsPixels(true);  // the surface is ours alone
 }
 
 HeadlessBackend::~HeadlessBackend() {

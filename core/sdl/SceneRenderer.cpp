@@ -42,17 +42,15 @@ void forEachActive(SceneObject* go, F&& f) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), texts_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // The layer pays off where every pixel is drawn by the processor; a GPU
-    // composes the frame for less than the layer's memory costs.
+    // Redrawing only what changed pays off where every pixel is drawn by the
+    // processor; a GPU draws the whole frame for less than the bookkeeping.
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    layerEnabled_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    targets_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Patch& p : patches_)
-        if (p.pixels) SDL_DestroyTexture(p.pixels);
-    if (layer_) SDL_DestroyTexture(layer_);
+    if (screen_) SDL_DestroyTexture(screen_);
     if (strip_) SDL_DestroyTexture(strip_);
 }
 
@@ -68,7 +66,6 @@ void SceneRenderer::Draw() {
     frame_.Clear();
     recording_ = true;
     DrawWorld();
-    uiStart_ = frame_.commands.size();
     DrawUI();
     DrawAdsOverlay();
     recording_ = false;
@@ -142,7 +139,8 @@ void SceneRenderer::Record(const Command& c) {
         one.commands[0].firstIndex = 0;
         frame_.Clear();
     }
-    Execute(one, 0, 1);
+    Execute(one, nullptr);
+    screenValid_ = false;  // drawn past the kept frame
 }
 
 bool SceneRenderer::Resolve(Command& c) {
@@ -167,15 +165,26 @@ bool SceneRenderer::Resolve(Command& c) {
     return true;
 }
 
-void SceneRenderer::Execute(const Frame& f, size_t from, size_t to, const std::vector<char>* skip) {
+void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area) {
     using K = Command::Kind;
-    for (size_t i = from; i < to; ++i) {
-        if (skip && i < skip->size() && (*skip)[i]) continue;
+    const bool whole =
+        !area || (area->x <= 0 && area->y <= 0 && area->x + area->w >= outW_ && area->y + area->h >= outH_);
+    for (size_t i = 0; i < f.commands.size(); ++i) {
         const Command& c = f.commands[i];
+        if (!whole) {
+            const SDL_Rect box = Box(f, c);
+            if (!SDL_HasIntersection(&box, area)) continue;
+        }
         switch (c.kind) {
         case K::Clear:
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-            SDL_RenderClear(renderer_);
+            if (whole) {
+                SDL_RenderClear(renderer_);
+            } else {
+                // A clear takes the whole target whatever the clip: fill only the area.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, area);
+            }
             break;
         case K::Fill:
             if (c.blend == SDL_BLENDMODE_BLEND && BlendFill(c)) break;
@@ -312,100 +321,115 @@ SDL_Rect SceneRenderer::Box(const Frame& f, const Command& c) const {
     return screen;
 }
 
-void SceneRenderer::FindPatches(Frame& f, size_t first) {
-    const size_t n = f.commands.size();
-    skip_.assign(n, 0);
-    for (Patch& p : patches_) p.hit = p.capture = false;
-    stats_.fromPatches = 0;
-    // A patch's pixels follow from the commands that touch it: they stay
-    // good through frames drawn in full.
-    if (!layerEnabled_) return;
-    for (Patch& p : patches_) p.seen = false;
-    if (outW_ > 0 && outH_ > 0) {
-        // The interface's rectangles, those that overlap joined into one.
-        std::vector<SDL_Rect> rects;
-        for (size_t i = std::max(first, uiStart_); i < n; ++i) {
-            const SDL_Rect b = Box(f, f.commands[i]);
-            if (b.w > 0 && b.h > 0) rects.push_back(b);
-        }
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (size_t a = 0; a < rects.size() && !joined; ++a)
-                for (size_t b = a + 1; b < rects.size() && !joined; ++b)
-                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                        rects.erase(rects.begin() + std::ptrdiff_t(b));
-                        joined = true;
-                    }
-        }
-        const size_t destroyed = destroyedTextures();
-        // Large patches would cost as much memory as the layer for little gain.
-        const long long screen = (long long)outW_ * outH_;
-        long long kept = 0;
-        for (const SDL_Rect& r : rects) {
-            const long long area = (long long)r.w * r.h;
-            if (area * 4 > screen || (kept + area) * 2 > screen) continue;
-            std::vector<Command> touching;
-            bool shaped = false;
-            for (size_t i = first; i < n && !shaped; ++i) {
-                const SDL_Rect b = Box(f, f.commands[i]);
-                if (!SDL_HasIntersection(&b, &r)) continue;
-                shaped = f.commands[i].kind == Command::Kind::Geometry;
-                touching.push_back(f.commands[i]);
-            }
-            if (shaped) continue;
-            kept += area;
-            auto it = std::find_if(patches_.begin(), patches_.end(), [&](const Patch& p) {
-                return p.rect.x == r.x && p.rect.y == r.y && p.rect.w == r.w && p.rect.h == r.h;
-            });
-            if (it == patches_.end()) {
-                patches_.push_back({});
-                it = patches_.end() - 1;
-                it->rect = r;
-            }
-            Patch& p = *it;
-            p.seen = true;
-            bool same = p.destroyed == destroyed && p.touching.size() == touching.size();
-            for (size_t k = 0; same && k < touching.size(); ++k) same = SameCommand(p.touching[k], touching[k]);
-            if (same && p.pixels) {
-                p.hit = true;
-                for (size_t i = first; i < n; ++i) {
-                    SDL_Rect b = Box(f, f.commands[i]), in{};
-                    if (b.w > 0 && SDL_IntersectRect(&b, &r, &in) && in.w == b.w && in.h == b.h) skip_[i] = 1;
-                }
-            } else if (same) {
-                p.capture = true;  // the same twice: keep its pixels after this frame
-            } else {
-                p.touching = std::move(touching);
-                p.destroyed = destroyed;
-                if (p.pixels) SDL_DestroyTexture(p.pixels);
-                p.pixels = nullptr;
-            }
-        }
+bool SceneRenderer::ClipExact(const Command& c) const {
+    using K = Command::Kind;
+    // A copy drawn at its own size, a fill or a clear gives the same pixels
+    // inside a clip as without it. SDL stretches a scaled copy from a source
+    // cut to the clip, turns a turned one as a whole, and steps a shape's
+    // edges from where the clip starts: those are only exact drawn whole.
+    switch (c.kind) {
+    case K::Clear:
+    case K::Fill:
+    case K::Nothing:
+        return true;
+    case K::Geometry:
+        return false;
+    case K::CopyEx:
+        if (c.angle != 0.0 || c.flip != 0) return false;
+        [[fallthrough]];
+    case K::Copy: {
+        int w = c.src.w, h = c.src.h;
+        if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return false;
+        return w == int(c.dst.w) && h == int(c.dst.h);
     }
-    for (Patch& p : patches_)
-        if (!p.seen && p.pixels) SDL_DestroyTexture(p.pixels);
-    patches_.erase(std::remove_if(patches_.begin(), patches_.end(), [](const Patch& p) { return !p.seen; }),
-                   patches_.end());
-    stats_.fromPatches = int(std::count(skip_.begin(), skip_.end(), 1));
+    }
+    return false;
 }
 
-void SceneRenderer::FinishPatches() {
-    for (Patch& p : patches_) {
-        if (p.hit) {
-            SDL_SetTextureBlendMode(p.pixels, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, p.pixels, nullptr, &p.rect);
-        } else if (p.capture) {
-            std::vector<Uint32> buf(size_t(p.rect.w) * size_t(p.rect.h));
-            if (SDL_RenderReadPixels(renderer_, &p.rect, SDL_PIXELFORMAT_ARGB8888, buf.data(), p.rect.w * 4) != 0)
-                continue;
-            p.pixels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.rect.w, p.rect.h);
-            if (p.pixels && SDL_UpdateTexture(p.pixels, nullptr, buf.data(), p.rect.w * 4) != 0) {
-                SDL_DestroyTexture(p.pixels);
-                p.pixels = nullptr;
+namespace {
+
+// Joins rectangles that overlap until none do.
+void joinOverlapping(std::vector<SDL_Rect>& rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t a = 0; a < rects.size() && !joined; ++a)
+            for (size_t b = a + 1; b < rects.size() && !joined; ++b)
+                if (SDL_HasIntersection(&rects[a], &rects[b])) {
+                    SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                    rects.erase(rects.begin() + std::ptrdiff_t(b));
+                    joined = true;
+                }
+    }
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, const Frame& before) const {
+    // A pixel comes out as last frame's when the commands touching it are
+    // the same, in the same order. Commands are matched between the frames
+    // in order (common start, common end, longest common run between);
+    // a command left unmatched on either side marks its pixels.
+    const size_t n = now.commands.size(), m = before.commands.size();
+    size_t p = 0;
+    while (p < n && p < m && Same(now, p, before, p)) ++p;
+    size_t s = 0;
+    while (s < n - p && s < m - p && Same(now, n - 1 - s, before, m - 1 - s)) ++s;
+    const size_t a = n - s - p, b = m - s - p;
+    std::vector<char> keptNow(a, 0), keptBefore(b, 0);
+    if (a > 0 && b > 0 && a * b <= 1u << 16) {
+        std::vector<uint16_t> run((a + 1) * (b + 1), 0);  // run[i][j]: longest match of now[i..], before[j..]
+        auto at = [&](size_t i, size_t j) -> uint16_t& { return run[i * (b + 1) + j]; };
+        for (size_t i = a; i-- > 0;)
+            for (size_t j = b; j-- > 0;)
+                at(i, j) = Same(now, p + i, before, p + j) ? uint16_t(at(i + 1, j + 1) + 1)
+                                                          : std::max(at(i + 1, j), at(i, j + 1));
+        for (size_t i = 0, j = 0; i < a && j < b;) {
+            if (Same(now, p + i, before, p + j) && at(i, j) == at(i + 1, j + 1) + 1) {
+                keptNow[i++] = 1;
+                keptBefore[j++] = 1;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
             }
         }
     }
+    std::vector<SDL_Rect> rects;
+    auto mark = [&](const Frame& f, size_t i) {
+        const SDL_Rect box = Box(f, f.commands[i]);
+        if (box.w > 0 && box.h > 0) rects.push_back(box);
+    };
+    for (size_t i = 0; i < a; ++i)
+        if (!keptNow[i]) mark(now, p + i);
+    for (size_t j = 0; j < b; ++j)
+        if (!keptBefore[j]) mark(before, p + j);
+    joinOverlapping(rects);
+    // A command that is only exact drawn whole, and is cut by a marked
+    // rectangle, marks all of itself.
+    for (bool grown = true; grown && !rects.empty();) {
+        grown = false;
+        for (size_t i = 0; i < n && !grown; ++i) {
+            const SDL_Rect box = Box(now, now.commands[i]);
+            if (box.w <= 0 || box.h <= 0) continue;
+            for (const SDL_Rect& r : rects) {
+                if (!SDL_HasIntersection(&box, &r) || contains(r, box) || ClipExact(now.commands[i])) continue;
+                rects.push_back(box);
+                joinOverlapping(rects);
+                grown = true;
+                break;
+            }
+        }
+    }
+    // Beyond about half the screen, one whole redraw costs less than many pieces.
+    long long area = 0;
+    for (const SDL_Rect& r : rects) area += (long long)r.w * r.h;
+    if (area * 2 > (long long)outW_ * outH_) return {SDL_Rect{0, 0, outW_, outH_}};
+    return rects;
 }
 
 bool SceneRenderer::Covers(const Command& c) const {
@@ -435,56 +459,63 @@ void SceneRenderer::Flush() {
     std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
     stats_.skipped = int(first);
-    stats_.fromLayer = 0;
 
     // A texture destroyed since may have left its address to a new one:
     // then nothing recorded before can be trusted to match.
     const size_t destroyed = destroyedTextures();
-    size_t same = 0;
-    if (destroyed == lastDestroyed_)
-        while (same < f.commands.size() && same < last_.commands.size() && Same(f, same, last_, same)) ++same;
-
-    size_t layered = 0;
-    const bool opaqueStart = !f.commands.empty() &&
-                             (f.commands[0].kind == Command::Kind::Clear || Covers(f.commands[0]));
-    if (layerEnabled_ && opaqueStart) {
-        const size_t k = layerFrame_.commands.size();
-        bool valid = layer_ && layerW_ == outW_ && layerH_ == outH_ && layerDestroyed_ == destroyed && k > 0 &&
-                     k <= f.commands.size();
-        for (size_t i = 0; valid && i < k; ++i) valid = Same(f, i, layerFrame_, i);
-        if (valid && same <= k) {
-            layered = k;
-        } else if (same >= 2) {
-            // What began the last frame begins this one: draw it once into the layer.
-            if (!layer_ || layerW_ != outW_ || layerH_ != outH_) {
-                if (layer_) SDL_DestroyTexture(layer_);
-                layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-                layerW_ = outW_;
-                layerH_ = outH_;
-            }
-            if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
-                Execute(f, 0, same);
-                SDL_SetRenderTarget(renderer_, nullptr);
-                layerFrame_ = f;
-                layerFrame_.commands.resize(same);
-                layerDestroyed_ = destroyed;
-                layered = same;
-                ++stats_.layerBuilds;
-            } else {
-                layerFrame_.Clear();
-            }
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    if (!incremental() || outW_ <= 0 || outH_ <= 0) {
+        Execute(f, nullptr);
+        stats_.rects = 1;
+        stats_.redrawn = (long long)outW_ * outH_;
+        // Drawn on an output that keeps it, the frame is the one to go on
+        // from; a frame kept in a texture stays what that texture shows.
+        if (software_ && outputKeepsPixels_) KeepDrawn(destroyed);
+        return;
+    }
+    // Where the output does not keep its pixels from frame to frame, the
+    // frame is kept in a texture of its own and copied out.
+    SDL_Texture* target = nullptr;
+    if (!outputKeepsPixels_) {
+        if (!screen_ || screenW_ != outW_ || screenH_ != outH_) {
+            if (screen_) SDL_DestroyTexture(screen_);
+            screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            screenW_ = outW_;
+            screenH_ = outH_;
+            screenValid_ = false;
         }
+        if (!screen_ || SDL_SetRenderTarget(renderer_, screen_) != 0) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            targets_ = false;  // no texture to keep the frame in: draw every frame whole
+            Execute(f, nullptr);
+            return;
+        }
+        target = screen_;
     }
-    if (layered > 0) {
-        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        stats_.fromLayer = int(layered);
+    const bool whole = !screenValid_ || destroyed != lastDestroyed_ || lastW_ != outW_ || lastH_ != outH_;
+    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, last_);
+    stats_.rects = int(rects.size());
+    stats_.redrawn = 0;
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        Execute(f, &r);
+        stats_.redrawn += (long long)r.w * r.h;
     }
-    FindPatches(f, first);
-    Execute(f, layered, f.commands.size(), &skip_);
-    FinishPatches();
-    std::swap(last_, frame_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    }
+    KeepDrawn(destroyed);
+}
+
+void SceneRenderer::KeepDrawn(size_t destroyed) {
+    screenValid_ = true;
+    lastW_ = outW_;
+    lastH_ = outH_;
     lastDestroyed_ = destroyed;
+    std::swap(last_, frame_);
 }
 
 void SceneRenderer::FillRect(SDL_FRect r, Color c) {

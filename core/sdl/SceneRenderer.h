@@ -17,14 +17,11 @@
 
 // A frame is first written down as a list of draw commands, then drawn:
 // - what lies under a fully opaque full-screen picture or fill is not drawn;
-// - the commands that begin this frame as they began the last one (the
-//   background, the ground, a paused game under its panel) are drawn once
-//   into a layer and copied from it while they stay the same;
 // - pictures found fully opaque when rasterised are copied without blending;
-// - a patch of the interface whose pixels can only come out as last frame's
-//   (every command touching it is the same) is copied from last frame's
-//   pixels instead of blended again. Blends do not compose: an interface
-//   drawn into its own texture and blended over the world would differ.
+// - where the processor draws every pixel, only what changed is drawn: the
+//   rectangles whose commands differ from last frame's are redrawn, clipped,
+//   over last frame's pixels (a moving target redraws its own column of
+//   road, not the whole road; a still panel costs nothing).
 // Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
@@ -35,17 +32,23 @@ public:
 
     /// Clears and draws one whole frame (no present).
     void Draw();
-    /// Layer use of the last frames drawn (for tests and benchmarks).
+    /// What the last frame drew (for tests and benchmarks).
     struct Stats {
-        int commands = 0;  // in the last frame
-        int skipped = 0;   // under an opaque full-screen command
-        int fromLayer = 0; // copied from the layer
-        int fromPatches = 0;  // interface commands not drawn: their patch was copied
-        uint64_t layerBuilds = 0;
+        int commands = 0;       // in the last frame
+        int skipped = 0;        // under an opaque full-screen command
+        int rects = 0;          // redrawn rectangles
+        long long redrawn = 0;  // pixels in them
     };
     const Stats& stats() const { return stats_; }
-    /// Draws every frame in full, as if nothing were cached (for comparisons).
-    void SetLayerEnabled(bool on) { layerEnabled_ = on; }
+    /// Draws every frame in full, as if nothing were kept (for comparisons).
+    void SetIncremental(bool on) { incrementalOn_ = on; }
+    /// The output keeps its pixels from one frame to the next (an offscreen
+    /// surface does; a window's buffers need not): frames are drawn on it
+    /// directly instead of being kept in a texture of their own.
+    void SetOutputKeepsPixels(bool keeps) {
+        outputKeepsPixels_ = keeps;
+        screenValid_ = false;
+    }
     /// The world: clear to the camera's background, sprites and lines in order.
     void DrawWorld();
     /// Every root canvas, parents before children.
@@ -99,7 +102,15 @@ private:
     void Record(const Command& c);
     /// Takes the raster of a picture command; false when it cannot be drawn.
     bool Resolve(Command& c);
-    void Execute(const Frame& f, size_t from, size_t to, const std::vector<char>* skip = nullptr);
+    /// Draws the commands touching `area` (every command when null).
+    void Execute(const Frame& f, const SDL_Rect* area);
+    /// The rectangles where `now` may come out otherwise than `before`.
+    std::vector<SDL_Rect> Damage(const Frame& now, const Frame& before) const;
+    /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
+    bool ClipExact(const Command& c) const;
+    /// The frame just drawn is what the kept pixels show.
+    void KeepDrawn(size_t destroyed);
+    bool incremental() const { return incrementalOn_ && software_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
     bool BlendFill(const Command& c);
@@ -107,9 +118,6 @@ private:
     static bool SameCommand(const Command& x, const Command& y);
     /// The pixels a command may touch, on screen; empty when none.
     SDL_Rect Box(const Frame& f, const Command& c) const;
-    /// Marks the commands that a patch kept from last frame replaces; returns the patches to copy.
-    void FindPatches(Frame& f, size_t first);
-    void FinishPatches();
     bool Covers(const Command& c) const;
     void Flush();
     /// The finish to ask for: `wanted` while the picture is drawn the same way
@@ -135,27 +143,15 @@ private:
     bool recording_ = false;  // Draw() collects a frame; the single passes draw at once
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
-    size_t uiStart_ = 0;      // the first command of the interface in frame_
-    // A patch: a screen rectangle around interface commands, the commands
-    // that touched it and, once seen twice the same, its finished pixels.
-    struct Patch {
-        SDL_Rect rect{};
-        std::vector<Command> touching;
-        SDL_Texture* pixels = nullptr;
-        bool seen = false;   // in this frame's list of patches
-        bool hit = false;    // copied this frame
-        bool capture = false;  // to be read back at the end of this frame
-        size_t destroyed = 0;
-    };
-    std::vector<Patch> patches_;
-    std::vector<char> skip_;  // commands of this frame a patch replaces
     size_t lastDestroyed_ = 0;
     bool software_ = false;   // every pixel is drawn by the processor
-    bool layerEnabled_ = true;
-    SDL_Texture* layer_ = nullptr;
-    int layerW_ = 0, layerH_ = 0;
-    Frame layerFrame_;        // the commands drawn into the layer
-    size_t layerDestroyed_ = 0;
+    bool targets_ = false;    // and it can draw into textures
+    bool incrementalOn_ = true;
+    bool outputKeepsPixels_ = false;
+    SDL_Texture* screen_ = nullptr;  // the kept frame, when the output does not keep it
+    int screenW_ = 0, screenH_ = 0;
+    bool screenValid_ = false;  // last_ is what the kept frame shows
+    int lastW_ = 0, lastH_ = 0;
     int outW_ = 0, outH_ = 0;
     SDL_Texture* strip_ = nullptr;  // see BlendFill
     int stripW_ = 0;

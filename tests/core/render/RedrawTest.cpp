@@ -1,0 +1,164 @@
+#include <vector>
+
+#include "core/sdl/SceneRenderer.h"
+#include "tests/core/render/RenderFixture.h"
+
+namespace {
+
+SceneObject* MakeSprite(const std::string& name, std::shared_ptr<const Sprite> sprite, Vector3 pos, int order) {
+    SceneObject* go = SceneObject::Create(name);
+    go->transform()->SetPosition(pos);
+    auto* sr = go->Add<SpriteRenderer>();
+    sr->sprite = std::move(sprite);
+    sr->sortingOrder = order;
+    return go;
+}
+
+std::shared_ptr<const Sprite> Disc(const std::string& fill, int size) {
+    const std::string s = std::to_string(size), r = std::to_string(size / 2);
+    return Sprite::FromSvg("test/disc" + fill + s, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s +
+                                                       "\" height=\"" + s + "\"><circle cx=\"" + r + "\" cy=\"" + r +
+                                                       "\" r=\"" + r + "\" fill=\"" + fill + "\"/></svg>");
+}
+
+// A 160 x 90 screen, camera size 1: a backdrop across the middle, a ground
+// strip, a drifting disc, a pulsing glow, a translucent interface panel with
+// an icon and a dim over everything. Run once drawing straight on the
+// offscreen surface, once keeping the frame in a texture of its own.
+class RedrawTest : public RenderTest, public ::testing::WithParamInterface<bool> {
+public:
+    SceneObject* backdrop = nullptr;
+    SceneObject* disc = nullptr;
+    SceneObject* glow = nullptr;
+    Image* panel = nullptr;
+    Image* dim = nullptr;
+    void DropTextures() { backend->scene().textures().Clear(); }
+    void MoveDiscTo(Vector2 screen) {
+        Vector3 p = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 10.f});
+        p.z = 0.f;
+        disc->transform()->SetPosition(p);
+    }
+    Vector2 PanelMiddle() const {
+        const Rect r = panel->Find<UiRect>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+
+    void SetUp() override {
+        StartDrawnIn(160, 90, [this] {
+            MakeCamera(1.f);
+            backdrop = MakeSprite("Backdrop", Box("#3070c0", 178, 100), {0.f, 0.f, 0.f}, 0);
+            MakeSprite("Ground", Disc("#40a040", 60), {0.f, -0.8f, 0.f}, 1);
+            // Not a whole number of pixels wide: drawn stretched while it pulses.
+            glow = MakeSprite("Glow", Disc("#ffffff", 37), {0.9f, 0.45f, 0.f}, 2);
+            glow->transform()->SetLocalScale({0.95f, 0.95f, 1.f});
+            disc = MakeSprite("Disc", Disc("#f0c020", 30), {-0.5f, 0.2f, 0.f}, 3);
+            Canvas* canvas = MakeCanvas()->Find<Canvas>();
+            UiRect* r = MakeRect("Panel", canvas->transform());
+            r->anchoredPosition = {-50.f, 25.f};
+            r->sizeDelta = {40.f, 24.f};
+            panel = r->sceneObject()->Add<Image>();
+            panel->sprite = Disc("#e0e0ff", 24);
+            panel->color = Color(1.f, 1.f, 1.f, 0.7f);
+            UiRect* icon = MakeRect("Icon", r->transform());
+            icon->sizeDelta = {10.f, 10.f};
+            icon->sceneObject()->Add<Image>()->sprite = Disc("#c02020", 10);
+            UiRect* d = MakeRect("Dim", canvas->transform());
+            d->Stretch();
+            dim = d->sceneObject()->Add<Image>();
+            dim->color = Color(0.f, 0.f, 0.f, 0.f);
+        });
+        backend->scene().SetOutputKeepsPixels(GetParam());
+    }
+
+protected:
+    // The frame as drawn, then the same frame drawn whole.
+    void ExpectSameAsFullDraw(const char* step) {
+        const std::vector<unsigned> drawn = backend->Pixels();
+        backend->scene().SetIncremental(false);
+        backend->Render();
+        EXPECT_EQ(drawn, backend->Pixels()) << step;
+        backend->scene().SetIncremental(true);
+    }
+};
+
+TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
+    enum Redraw { None, Part, All };
+    auto pulse = [](RedrawTest& t) {
+        SpriteRenderer* sr = t.glow->Find<SpriteRenderer>();
+        sr->color.a = sr->color.a > 0.7f ? 0.6f : 0.8f;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+        Redraw redraw;
+    };
+    const Step steps[] = {
+        {"first frame", [](RedrawTest&) {}, All},
+        {"nothing moved", [](RedrawTest&) {}, None},
+        {"the disc drifts", [](RedrawTest& t) { t.disc->transform()->SetPosition({-0.3f, 0.25f, 0.f}); }, Part},
+        {"the disc turns", [](RedrawTest& t) { t.disc->transform()->SetLocalRotation(Quaternion::AngleZ(30.f)); },
+         Part},
+        {"the disc goes under the panel", [](RedrawTest& t) { t.MoveDiscTo(t.PanelMiddle()); }, Part},
+        {"it stays there", [](RedrawTest&) {}, None},
+        {"the panel fades", [](RedrawTest& t) { t.panel->color.a = 0.5f; }, Part},
+        {"the glow pulses", pulse, Part},
+        {"and pulses again", pulse, Part},
+        {"the disc grazes the still glow", [](RedrawTest& t) { t.MoveDiscTo({127.f, 15.f}); }, Part},
+        {"the backdrop fades", [](RedrawTest& t) { t.backdrop->Find<SpriteRenderer>()->color.a = 0.5f; }, Part},
+        {"it stays faded", [](RedrawTest&) {}, None},
+        {"a dim comes over everything", [](RedrawTest& t) { t.dim->color.a = 0.4f; }, All},
+        {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, All},
+        {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, All},
+    };
+    const long long screen = 160 * 90;
+    for (const Step& step : steps) {
+        step.change(*this);
+        Frames(1);
+        const long long redrawn = backend->scene().stats().redrawn;
+        const Redraw seen = redrawn == 0 ? None : redrawn >= screen ? All : Part;
+        EXPECT_EQ(seen, step.redraw) << step.what << ": " << redrawn << " pixels redrawn " << backend->scene().stats().commands;
+        ExpectSameAsFullDraw(step.what);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, RedrawTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Kept" : "InATexture"; });
+
+TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
+    Frames(2);
+    EXPECT_EQ(backend->scene().stats().skipped, 0);
+    dim->color = Color(0.1f, 0.1f, 0.1f, 1.f);
+    Frames(1);
+    // The clear, the four sprites and the panel with its icon: all under the dim.
+    EXPECT_EQ(backend->scene().stats().skipped, 7);
+    EXPECT_EQ(backend->PixelAt(80, 45), 0x1A1A1Au);
+    ExpectSameAsFullDraw("opaque dim");
+}
+
+TEST(TextureCacheRaster, TellsOpaquePicturesFromOnesWithTransparentPixels) {
+    HeadlessBackend backend(16, 16);
+    ASSERT_TRUE(backend.ok());
+    TextureCache cache(backend.renderer());
+    EXPECT_TRUE(cache.GetRaster(*RenderTest::Box("#ff0000", 10, 10), 10, 10).opaque);
+    EXPECT_FALSE(cache.GetRaster(*Disc("#ff0000", 10), 10, 10).opaque);
+    auto faint = Sprite::FromSvg("test/faint", R"(<svg width="4" height="4"><rect width="4" height="4" fill="#f00" fill-opacity="0.5"/></svg>)");
+    EXPECT_FALSE(cache.GetRaster(*faint, 4, 4).opaque);
+}
+
+TEST(TextureCacheRaster, DropsWhatWasNotAskedForSinceAFrame) {
+    HeadlessBackend backend(16, 16);
+    ASSERT_TRUE(backend.ok());
+    TextureCache cache(backend.renderer());
+    auto box = RenderTest::Box("#ff0000", 10, 10);
+    cache.MarkFrame(1);
+    cache.Get(*box, 10, 10);
+    cache.Get(*box, 12, 12);
+    cache.MarkFrame(2);
+    SDL_Texture* kept = cache.Get(*box, 12, 12);
+    cache.DropUnusedSince(2);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.bytes(), 12u * 12u * 4u);
+    EXPECT_EQ(cache.Get(*box, 12, 12), kept);
+}
+
+}  // namespace
