@@ -9,6 +9,8 @@
 //   panel  the level paused, the pause panel over a dimmed game
 //   fade   the first half second of the level, its fade clearing over the
 //          start panel
+// The last column is the share of the screen redrawn, on average, in such a
+// frame (only what changed is drawn again).
 // Rounds interleave the floor with the frames so that a noisy machine slows
 // both alike; each figure is the median over the rounds.
 //
@@ -33,6 +35,7 @@
 #include "core/objects/Scene.h"
 #include "core/platform/Application.h"
 #include "core/platform/Log.h"
+#include "core/sdl/SceneRenderer.h"
 #include "core/ui/Ui.h"
 #include "core/time/GameTime.h"
 
@@ -102,13 +105,19 @@ void Click(Engine& engine, const std::string& name) {
     engine.Frame(kDt);
 }
 
-// Runs `n` frames undrawn, then `timed` drawn frames; the mean drawn frame.
-double TimedFrames(Engine& engine, int timed) {
+// `timed` drawn frames: the mean frame, and the mean share of the screen redrawn.
+double TimedFrames(Engine& engine, HeadlessBackend& backend, int timed, std::vector<double>* redrawn) {
     engine.SetRendering(true);
+    double share = 0.0;
+    const double screen = double(kW) * kH;
     const auto t0 = Clock::now();
-    for (int i = 0; i < timed; ++i) engine.Frame(kDt);
+    for (int i = 0; i < timed; ++i) {
+        engine.Frame(kDt);
+        share += double(backend.scene().stats().redrawn) / screen;
+    }
     const double ms = Ms(t0, Clock::now()) / timed;
     engine.SetRendering(false);
+    redrawn->push_back(share / timed);
     return ms;
 }
 
@@ -141,6 +150,7 @@ int main(int argc, char** argv) {
     Floor floor(backend->renderer());
 
     std::vector<double> memcpyMs, blitMs, playMs, panelMs, fadeMs;
+    std::vector<double> playShare, panelShare, fadeShare;
     for (int round = 0; round < rounds; ++round) {
         // A fresh level each round: its fade, then play, then the pause panel.
         if (round == 0) engine.LoadFirstScene("Level01");
@@ -149,27 +159,29 @@ int main(int argc, char** argv) {
         engine.SetRendering(true);
         engine.Frame(kDt);  // activates the level and draws its first frame
         engine.Frame(kDt);
-        fadeMs.push_back(TimedFrames(engine, 24));
+        fadeMs.push_back(TimedFrames(engine, *backend, 24, &fadeShare));
         Skip(engine, 60 * 4);  // the start panel's count-down
-        playMs.push_back(TimedFrames(engine, 60));
+        playMs.push_back(TimedFrames(engine, *backend, 60, &playShare));
         Click(engine, "pauseButton");
         Skip(engine, 30);  // the panel's entrance
-        panelMs.push_back(TimedFrames(engine, 30));
+        panelMs.push_back(TimedFrames(engine, *backend, 30, &panelShare));
         memcpyMs.push_back(floor.Memcpy(20));
         blitMs.push_back(floor.Blit(backend->renderer(), 20));
     }
 
     const double blit = Median(blitMs);
     std::printf("Level01 at %dx%d, software renderer, median of %d rounds\n", kW, kH, rounds);
-    std::printf("  %-28s %8s %10s\n", "", "ms", "x blit");
-    auto row = [blit](const char* name, double ms) {
-        std::printf("  %-28s %8.3f %10.2f\n", name, ms, blit > 0.0 ? ms / blit : 0.0);
+    std::printf("  %-28s %8s %10s %10s\n", "", "ms", "x blit", "redrawn");
+    auto row = [blit](const char* name, double ms, const std::vector<double>* share) {
+        std::printf("  %-28s %8.3f %10.2f", name, ms, blit > 0.0 ? ms / blit : 0.0);
+        if (share) std::printf(" %9.1f%%", 100.0 * Median(*share));
+        std::printf("\n");
     };
-    row("memcpy of one screen", Median(memcpyMs));
-    row("opaque full-screen blit", blit);
-    row("play frame", Median(playMs));
-    row("panel frame", Median(panelMs));
-    row("fade frame", Median(fadeMs));
+    row("memcpy of one screen", Median(memcpyMs), nullptr);
+    row("opaque full-screen blit", blit, nullptr);
+    row("play frame", Median(playMs), &playShare);
+    row("panel frame", Median(panelMs), &panelShare);
+    row("fade frame", Median(fadeMs), &fadeShare);
     std::printf("  goals: play <= 3x blit (%s), panel <= 6x blit (%s)\n",
                 Median(playMs) <= 3.0 * blit ? "met" : "not met", Median(panelMs) <= 6.0 * blit ? "met" : "not met");
     std::filesystem::remove_all(data);
