@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +142,54 @@ TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
         source->Stop();
         EXPECT_FALSE(source->isPlaying());
         AudioSystem::Close();
+    }
+    Assets::SetRoot(oldRoot);
+    fs::remove_all(root);
+}
+
+TEST_F(AudioTest, LongClipsStreamOneAtATimeBesideTheDecodedEffects) {
+    const fs::path root = MakeTempDir("archery-audio-stream-test");
+    fs::create_directories(root / "sounds");
+    WriteWav(root / "sounds" / "music.wav", 12.f);
+    WriteWav(root / "sounds" / "music2.wav", 9.f);
+    WriteWav(root / "sounds" / "beep.wav", 0.5f);
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(root.string());
+    if (AudioSystem::OpenMixer()) {
+        source->clip = AudioClip::Load("music.wav");
+        source->loop = true;
+        source->Play();
+        source->PlayOneShot(AudioClip::Load("beep.wav"));
+        ASSERT_TRUE(source->isPlaying());
+        EXPECT_TRUE(Mix_PlayingMusic());  // streamed, never decoded whole
+        EXPECT_EQ(Mix_Playing(-1), 1);    // the effect only
+
+        // A second long clip while the first streams is decoded instead.
+        SceneObject* other = SceneObject::Create("Other");
+        auto* second = other->Add<AudioSource>();
+        second->clip = AudioClip::Load("music2.wav");
+        second->Play();
+        EXPECT_TRUE(second->isPlaying());
+        EXPECT_EQ(Mix_Playing(-1), 2);
+
+        // Held music still counts as playing, and goes on after the pause.
+        AudioSystem::SetPaused(true);
+        AudioSystem::Frame(0.1f);
+        EXPECT_TRUE(source->isPlaying());
+        AudioSystem::SetPaused(false);
+
+        source->Stop();
+        AudioSystem::Frame(0.1f);
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_TRUE(second->isPlaying());
+        // With the stream free again, a restart streams from the start.
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        second->Stop();
+        EXPECT_FALSE(second->isPlaying());
+        EXPECT_TRUE(source->isPlaying());
+        AudioSystem::Close();
+        EXPECT_FALSE(source->isPlaying());
     }
     Assets::SetRoot(oldRoot);
     fs::remove_all(root);
