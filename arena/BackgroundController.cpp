@@ -1,6 +1,6 @@
 #include "arena/BackgroundController.h"
 
-void BackgroundController::OnFirstTick() {
+void BackgroundController::Fit() {
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
     if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit

@@ -6,9 +6,14 @@
 
 class BackgroundController final : public Behaviour {
 public:
-    void OnFirstTick() override;
+    /// Fits at once: a background copied into a running level is drawn in
+    /// the frame it is made, before its first tick, and a picture drawn at
+    /// another size would be rasterised for nothing.
+    void OnCreate() override { Fit(); }
+    void OnFirstTick() override { Fit(); }
 
 private:
+    void Fit();
     Ref<Camera> cam;
     Ref<SpriteRenderer> spriteRender;
 };

@@ -4,9 +4,10 @@
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
 
-void RoadController::OnFirstTick() {
+void RoadController::Fit() {
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
+    if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit
     cameraPos = cam->transform()->position();
     screenSize = HalfViewSize(*cam);
     const Vector2 size = spriteRender->sprite->size();

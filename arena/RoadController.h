@@ -8,10 +8,13 @@
 
 class RoadController final : public Behaviour {
 public:
-    void OnFirstTick() override;
+    /// Fits at once, as the background does (see BackgroundController).
+    void OnCreate() override { Fit(); }
+    void OnFirstTick() override { Fit(); }
     void OnTriggerContact(Collider& other) override;
 
 private:
+    void Fit();
     Ref<Camera> cam;
     Ref<SpriteRenderer> spriteRender;
     Vector2 screenSize{};

@@ -24,7 +24,7 @@ protected:
     Transform* Wall(const char* name) const { return cleaner->transform()->FindChild(name); }
 };
 
-TEST_F(ArenaFittingTest, BackgroundAndRoadFitTheView) {
+void ExpectFitted(SceneObject* background, SceneObject* road) {
     // background1.svg is 20.48 x 10.24 units, road1.svg 2 units high.
     const Vector3 s = background->transform()->localScale();
     EXPECT_NEAR(s.x, 0.86806f, 1e-5f);
@@ -35,6 +35,16 @@ TEST_F(ArenaFittingTest, BackgroundAndRoadFitTheView) {
     EXPECT_NEAR(p.y, -4.f, 1e-5f);
     EXPECT_FLOAT_EQ(p.z, -1.f);
     EXPECT_NEAR(road->Find<SpriteRenderer>()->bounds().size.x, 17.7778f, 1e-3f);
+}
+
+TEST_F(ArenaFittingTest, BackgroundAndRoadFitTheView) { ExpectFitted(background.get(), road.get()); }
+
+TEST_F(ArenaFittingTest, CopiesMadeInARunningLevelFitBeforeTheyAreFirstDrawn) {
+    // As the level makes them: the frame that copies them draws them, before
+    // their first tick, and an unfitted size would be rasterised for nothing.
+    SceneObject* lateBackground = Copy(*Templates::Get("Background1"));
+    SceneObject* lateRoad = Copy(*Templates::Get("Road1"));
+    ExpectFitted(lateBackground, lateRoad);
 }
 
 TEST_F(ArenaFittingTest, WallsStandJustOutsideTheView) {
