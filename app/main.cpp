@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Options.h"
 #include "app/SolverVerbs.h"
 #include "content/Content.h"
@@ -155,7 +159,19 @@ int RunHeadless(const Options& o) {
     return SignalStatus();
 }
 
+// Pictures come and go by the megabyte with every scene (rasters, their
+// stretched copies, the driver's textures). Mapped on their own, each goes
+// back to the system when freed; left to glibc's sliding threshold they end
+// up inside the heap, which keeps its high-water mark resident.
+void ReturnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 int RunWindow(const Options& o) {
+    ReturnLargeBlocksWhenFreed();
     auto window = std::make_unique<SdlWindowBackend>(o.width, o.height);
     if (!window->ok()) {
         std::fprintf(stderr, "archery: cannot open a window: %s\n", window->error().c_str());
