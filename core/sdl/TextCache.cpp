@@ -26,13 +26,15 @@ TextCache::~TextCache() {
     if (ttfStarted_) TTF_Quit();  // reference counted by SDL2_ttf
 }
 
+void TextCache::Destroy(Entry& e) {
+    if (e.value.texture) SDL_DestroyTexture(e.value.texture);
+    ++destroyedCount_;
+    index_.erase(e.key);
+}
+
 void TextCache::Clear() {
-    for (Entry& e : entries_) {
-        if (e.value.texture) SDL_DestroyTexture(e.value.texture);
-        ++destroyedCount_;
-    }
+    for (Entry& e : entries_) Destroy(e);
     entries_.clear();
-    index_.clear();
 }
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -72,6 +74,7 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
     Key key{text, file, px, outline, wrapWidth, int(align)};
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
+        it->second->lastUsed = frame_;
         return it->second->value;
     }
     Rendered r;
@@ -89,7 +92,7 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
             if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    entries_.push_front({key, r});
+    entries_.push_front({key, r, frame_});
     index_[key] = entries_.begin();
     EvictToFit();
     return r;
@@ -97,15 +100,24 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
 
 void TextCache::Hold(bool on) {
     held_ = on;
-    if (!on) EvictToFit();
+    if (on) {
+        ++frame_;
+        return;
+    }
+    if (frame_ >= nextSweep_) {
+        nextSweep_ = frame_ + unusedFrames;
+        std::erase_if(entries_, [this](Entry& e) {
+            if (e.lastUsed + unusedFrames > frame_) return false;
+            Destroy(e);
+            return true;
+        });
+    }
+    EvictToFit();
 }
 
 void TextCache::EvictToFit() {
     while (!held_ && entries_.size() > capacity_) {
-        Entry& last = entries_.back();
-        if (last.value.texture) SDL_DestroyTexture(last.value.texture);
-        ++destroyedCount_;
-        index_.erase(last.key);
+        Destroy(entries_.back());
         entries_.pop_back();
     }
 }

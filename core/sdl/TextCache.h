@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -34,8 +35,13 @@ public:
     /// or DejaVu Sans (regular or bold) when empty or not found.
     static std::string ResolveFont(const std::string& font, bool bold);
     size_t size() const { return entries_.size(); }
-    /// While held, nothing is evicted (see TextureCache::Hold).
+    /// While held, nothing is evicted (see TextureCache::Hold). A frame holds
+    /// the cache while it draws; its release is where unused texts go.
     void Hold(bool on);
+    /// Texts not drawn for this many frames go, swept once per as many frames:
+    /// a clock's every second and a left scene's texts do not pile up, and a
+    /// frame rarely finds a texture gone.
+    static constexpr uint64_t unusedFrames = 120;
     /// Textures destroyed so far: a texture seen before may have gone.
     size_t destroyedCount() const { return destroyedCount_; }
     /// Drops every rendered text (the fonts stay open).
@@ -49,7 +55,9 @@ private:
     struct Entry {
         Key key;
         Rendered value;
+        uint64_t lastUsed = 0;  // frame
     };
+    void Destroy(Entry& e);
     void EvictToFit();
     TTF_Font* Font(const std::string& file, int px, int outline);
 
@@ -58,6 +66,8 @@ private:
     bool ttfStarted_ = false;
     size_t destroyedCount_ = 0;
     bool held_ = false;
+    uint64_t frame_ = 0;  // frames held so far
+    uint64_t nextSweep_ = unusedFrames;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "core/sdl/SceneRenderer.h"
+#include "core/sdl/TextCache.h"
 #include "core/sdl/TextureCache.h"
 #include "tests/core/render/RenderFixture.h"
 
@@ -42,6 +43,28 @@ TEST(TextureCache, RasterSizesAreExactWhenSmallAndCoarseWhenLarge) {
     std::set<int> sizes;
     for (int i = 0; i <= 60; ++i) sizes.insert(TextureCache::RasterSize(300.f * (1.f + 0.2f * float(i) / 60.f)));
     EXPECT_LE(sizes.size(), 10u);
+}
+
+TEST(TextCache, TextsNotDrawnForAWhileGoAndTheOnesDrawnStay) {
+    HeadlessBackend backend(16, 16);
+    ASSERT_TRUE(backend.ok());
+    TextCache texts(backend.renderer());
+    auto frame = [&texts](std::initializer_list<const char*> drawn) {
+        texts.Hold(true);
+        for (const char* t : drawn) texts.Get(t, "", false, 12, 0, 0, TextCache::Align::Left);
+        texts.Hold(false);
+    };
+    // A clock: a new text every second, and a title drawn all along.
+    SDL_Texture* title = nullptr;
+    for (int second = 0; second < 10; ++second) {
+        const std::string clock = "00:0" + std::to_string(second);
+        for (int f = 0; f < 60; ++f) frame({"Title", clock.c_str()});
+        if (second == 0) title = texts.Get("Title", "", false, 12, 0, 0, TextCache::Align::Left).texture;
+        EXPECT_LE(texts.size(), 5u) << second;
+    }
+    EXPECT_EQ(texts.Get("Title", "", false, 12, 0, 0, TextCache::Align::Left).texture, title);
+    for (uint64_t f = 0; f < 2 * TextCache::unusedFrames; ++f) frame({"Title"});
+    EXPECT_EQ(texts.size(), 1u);
 }
 
 }  // namespace
