@@ -21,8 +21,8 @@ TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
 TextCache::~TextCache() {
     for (Entry& e : entries_)
         if (e.value.texture) SDL_DestroyTexture(e.value.texture);
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [file, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted_) TTF_Quit();  // reference counted by SDL2_ttf
 }
 
@@ -58,13 +58,21 @@ std::string TextCache::ResolveFont(const std::string& font, bool bold) {
 }
 
 TTF_Font* TextCache::Font(const std::string& file, int px, int outline) {
-    const auto key = std::make_tuple(file, px, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = ttfStarted_ ? TTF_OpenFontRW(SDL_RWFromFile(file.c_str(), "rb"), 1, px) : nullptr;
-    if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    if (!font && ttfStarted_) Log::Error("Text: cannot open font " + file + ": " + TTF_GetError());
-    fonts_[key] = font;  // a failure is remembered, not retried every frame
-    return font;
+    auto it = fonts_.find(file);
+    if (it == fonts_.end()) {
+        TTF_Font* opened = ttfStarted_ ? TTF_OpenFontRW(SDL_RWFromFile(file.c_str(), "rb"), 1, px) : nullptr;
+        if (!opened && ttfStarted_) Log::Error("Text: cannot open font " + file + ": " + TTF_GetError());
+        it = fonts_.emplace(file, OpenFont{opened, px}).first;  // a failure is remembered, not retried
+    }
+    OpenFont& f = it->second;
+    if (!f.font) return nullptr;
+    // Each change empties the font's glyph cache: only what differs is set.
+    if (f.px != px) {
+        if (TTF_SetFontSize(f.font, px) != 0) return nullptr;
+        f.px = px;
+    }
+    if (TTF_GetFontOutline(f.font) != outline) TTF_SetFontOutline(f.font, outline);
+    return f.font;
 }
 
 TextCache::Rendered TextCache::Get(const std::string& text, const std::string& fontFile, bool bold, int px,

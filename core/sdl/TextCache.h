@@ -1,6 +1,7 @@
 #pragma once
-// Text drawn with SDL2_ttf: fonts opened once per (file, pixel size,
-// outline), rendered lines kept as white textures by (text, font, size,
+// Text drawn with SDL2_ttf: each font file opened once and set to the pixel
+// size and outline of each text (a face per size would hold its own copy of
+// the font's tables, hundreds of kilobytes each), rendered lines kept as white textures by (text, font, size,
 // outline, wrap width, alignment) so that colour and fades are texture
 // modulation and cost no new rendering.
 
@@ -68,7 +69,11 @@ private:
     bool held_ = false;
     uint64_t frame_ = 0;  // frames held so far
     uint64_t nextSweep_ = unusedFrames;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // null: the file could not be opened
+        int px = 0;                // the size it is set to
+    };
+    std::map<std::string, OpenFont> fonts_;  // by file
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };
