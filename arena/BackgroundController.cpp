@@ -1,5 +1,11 @@
 #include "arena/BackgroundController.h"
 
+void BackgroundController::PrepareFitted(const SceneObject& background) {
+    // Fitted, it covers the screen whatever the camera.
+    if (const SpriteRenderer* r = background.Find<SpriteRenderer>(); r && r->sprite)
+        r->sprite->PrepareToDraw({float(Screen::width()), float(Screen::height())});
+}
+
 void BackgroundController::Fit() {
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();

@@ -11,6 +11,9 @@ public:
     /// another size would be rasterised for nothing.
     void OnCreate() override { Fit(); }
     void OnFirstTick() override { Fit(); }
+    /// Has the picture of a background made of this template rasterised at
+    /// the size it will fit the screen, before the level that makes it starts.
+    static void PrepareFitted(const SceneObject& background);
 
 private:
     void Fit();

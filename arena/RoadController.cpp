@@ -4,6 +4,14 @@
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
 
+void RoadController::PrepareFitted(const SceneObject& road, float cameraSize) {
+    // As wide as the screen, its own height in the camera's pixels per unit.
+    const SpriteRenderer* r = road.Find<SpriteRenderer>();
+    if (!r || !r->sprite || cameraSize <= 0.f) return;
+    const float perUnit = float(Screen::height()) / (2.f * cameraSize);
+    r->sprite->PrepareToDraw({float(Screen::width()), r->sprite->size().y * perUnit});
+}
+
 void RoadController::Fit() {
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();

@@ -11,6 +11,9 @@ public:
     /// Fits at once, as the background does (see BackgroundController).
     void OnCreate() override { Fit(); }
     void OnFirstTick() override { Fit(); }
+    /// As BackgroundController::PrepareFitted, for a level whose camera shows
+    /// `cameraSize` units above and below its centre.
+    static void PrepareFitted(const SceneObject& road, float cameraSize);
     void OnTriggerContact(Collider& other) override;
 
 private:

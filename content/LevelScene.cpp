@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "arena/BackgroundController.h"
+#include "arena/RoadController.h"
 #include "content/Arena.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
@@ -54,6 +56,13 @@ LevelController* BuildLevelController(const nlohmann::json& level) {
     return lc;
 }
 
+// The background and road fill the screen: rasterised on workers while the
+// loading bar runs, they are ready for the level's first frame.
+void PrepareWorldPictures(const LevelController& lc, float cameraSize) {
+    if (const SceneObject* bg = lc.backgroundData.backgroundObject.get()) BackgroundController::PrepareFitted(*bg);
+    if (const SceneObject* road = lc.backgroundData.roadObject.get()) RoadController::PrepareFitted(*road, cameraSize);
+}
+
 // The fields the builder reads without a default, so that it cannot fail later.
 bool IsUsableLevel(const nlohmann::json& level) {
     if (!level.is_object() || !level.contains("scene") || !level["scene"].is_string()) return false;
@@ -65,8 +74,9 @@ bool IsUsableLevel(const nlohmann::json& level) {
 }  // namespace
 
 void BuildLevelScene(const nlohmann::json& level) {
-    BuildCamera(level.value("cameraSize", 5.f));
-    BuildLevelController(level);
+    const float cameraSize = level.value("cameraSize", 5.f);
+    BuildCamera(cameraSize);
+    PrepareWorldPictures(*BuildLevelController(level), cameraSize);
     auto* game = SceneObject::Create("GameController")->Add<GameController>();
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 

@@ -134,6 +134,22 @@ SceneObject* Stage(Transform* root, int stage) {
     return go;
 }
 
+// The world of the stage the screen opens at (the last unlocked level's, as
+// SelectController picks it) covers the screen: rasterised while the loading
+// bar runs, it is ready for the first frame.
+void PrepareOpeningWorld(const SelectController& select) {
+    int last = 0;
+    for (const LevelData& level : DataManager::GetInstance().GetLevelDataList())
+        if (level.levelUnlocked) last = level.levelNumber;
+    const int stage = SelectController::StageOf(last);
+    if (stage < 1 || stage > int(select.stages.size())) return;
+    const SceneObject* shown = select.stages[size_t(stage - 1)].get();
+    const Transform* world = shown ? shown->transform()->FindChild("World") : nullptr;
+    const Image* picture = world ? world->sceneObject()->Find<Image>() : nullptr;
+    if (picture && picture->sprite)
+        picture->sprite->PrepareToDraw({float(Screen::width()), float(Screen::height())});
+}
+
 }  // namespace
 
 void BuildSelectScene() {
@@ -160,6 +176,7 @@ void BuildSelectScene() {
         select->levelNames.emplace_back(name);
     }
     select->currentLevelMarker = CurrentLevelMarker(root);
+    PrepareOpeningWorld(*select);
 
     const Vector2 top{0.5f, 1.f}, topLeft{0.f, 1.f};
     Transform* safe = SafeArea(root)->transform();

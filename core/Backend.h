@@ -8,6 +8,8 @@
 
 #include "core/input/Input.h"
 
+class Sprite;
+
 /// What a phone's operating system tells an app, as a replay or a test reports it.
 enum class AppEvent { Background, Foreground, LowMemory };
 
@@ -37,4 +39,7 @@ public:
     virtual bool headless() const = 0;
     /// Drops what drawing can make again (rasterised sprites, rendered texts).
     virtual void ReleaseCaches() {}
+    /// Starts rasterising a picture about to be drawn at w x h pixels, off the
+    /// main thread where it can, so that its first draw does not wait for it.
+    virtual void PreparePicture(const Sprite& /*sprite*/, float /*w*/, float /*h*/) {}
 };

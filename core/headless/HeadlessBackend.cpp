@@ -37,6 +37,11 @@ void HeadlessBackend::ReleaseCaches() {
     if (scene_) scene_->ReleaseCaches();
 }
 
+void HeadlessBackend::PreparePicture(const Sprite& sprite, float w, float h) {
+    // Finished to the whole pixels the drawing will ask for.
+    if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
+}
+
 void HeadlessBackend::Render() {
     if (!scene_) return;
     scene_->Draw();

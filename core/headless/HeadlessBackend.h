@@ -36,6 +36,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string* error) override;
     bool headless() const override { return true; }
     void ReleaseCaches() override;
+    void PreparePicture(const Sprite& sprite, float w, float h) override;
 
     /// The colour of one pixel of the last frame as 0xRRGGBB (0 off the picture).
     unsigned PixelAt(int x, int y) const;

@@ -111,6 +111,11 @@ bool pxLength(const std::string& text, float* out) {
 }
 }  // namespace
 
+void Sprite::PrepareToDraw(Vector2 pixels) const {
+    if (!Engine::exists()) return;
+    if (Backend* backend = Engine::current().backend()) backend->PreparePicture(*this, pixels.x, pixels.y);
+}
+
 bool Sprite::ParseSvgSize(const std::string& svg, Vector2* size) {
     const auto attrs = svgAttributes(svg);
     float w = 0.f, h = 0.f;

@@ -72,6 +72,10 @@ public:
     /// Size in px read from SVG text: width/height attributes, else the viewBox.
     /// False when neither gives a positive size.
     static bool ParseSvgSize(const std::string& svg, Vector2* size);
+    /// Has the picture rasterised ahead for a draw of `pixels` (a coming
+    /// scene's background, while its loading bar runs); nothing without a
+    /// backend that draws.
+    void PrepareToDraw(Vector2 pixels) const;
     /// Identifies the picture for texture caches: two sprites with one key but
     /// different SVG text never share a texture.
     size_t contentHash() const { return contentHash_; }

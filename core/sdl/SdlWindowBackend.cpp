@@ -186,6 +186,11 @@ void SdlWindowBackend::ReleaseCaches() {
     if (scene_) scene_->ReleaseCaches();
 }
 
+void SdlWindowBackend::PreparePicture(const Sprite& sprite, float w, float h) {
+    // Finished to the whole pixels the drawing will ask for.
+    if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
+}
+
 void SdlWindowBackend::Render() {
     if (!scene_) return;
     scene_->Draw();

@@ -35,6 +35,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string* error) override;
     bool headless() const override { return false; }
     void ReleaseCaches() override;
+    void PreparePicture(const Sprite& sprite, float w, float h) override;
 
     void ToggleFullscreen();
 

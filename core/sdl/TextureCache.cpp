@@ -45,6 +45,7 @@ void TextureCache::Destroy(Entry& e) {
 }
 
 void TextureCache::Clear() {
+    DropPreparedBefore(UINT64_MAX);
     for (Entry& e : entries_) Destroy(e);
     entries_.clear();
     bytes_ = 0;
@@ -57,7 +58,7 @@ void TextureCache::SetByteBudget(size_t bytes) {
 
 void TextureCache::DropUnusedSince(uint64_t frame) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->lastUsed < frame) {
+        if (it->lastUsed < frame && it->keepUntil <= frame_) {
             Destroy(*it);
             it = entries_.erase(it);
         } else {
@@ -73,7 +74,9 @@ void TextureCache::Touch(size_t contentHash) {
 
 void TextureCache::Hold(bool on) {
     held_ = on;
-    if (!on) EvictToFit();
+    if (on) return;
+    if (frame_ > preparedFrames) DropPreparedBefore(frame_ - preparedFrames);
+    EvictToFit();
 }
 
 void TextureCache::EvictToFit() {
@@ -110,12 +113,12 @@ bool LinearScaling() {
 }
 
 // The surface stretched to w x h; the same surface when it has that size.
-SDL_Surface* Stretched(SDL_Surface* s, int w, int h) {
+SDL_Surface* Stretched(SDL_Surface* s, int w, int h, bool linear) {
     if (w <= 0 || h <= 0 || (s->w == w && s->h == h)) return s;
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
     if (!d) return s;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    const int failed = LinearScaling() ? SDL_SoftStretchLinear(s, nullptr, d, nullptr) : SDL_BlitScaled(s, nullptr, d, nullptr);
+    const int failed = linear ? SDL_SoftStretchLinear(s, nullptr, d, nullptr) : SDL_BlitScaled(s, nullptr, d, nullptr);
     if (failed) {
         SDL_FreeSurface(d);
         return s;
@@ -149,7 +152,82 @@ void Multiply(SDL_Surface* s, SDL_Color c) {
 
 Uint32 Packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | Uint32(c.a); }
 
+// The SVG at w x h pixels, its aspect kept; null when it cannot be drawn.
+SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
+
+// A worker's whole job. It touches only its arguments and the surfaces it
+// makes, so that it needs no lock (the scaling hint is read by the caller).
+TextureCache::Made TextureCache::Make(const std::string& svg, int w, int h, int finishW, int finishH,
+                                      bool linear, bool findOpaque) {
+    Made made;
+    made.surface = Rasterise(svg, w, h);
+    if (!made.surface) return made;
+    SDL_Surface* raster = made.surface;
+    made.surface = Stretched(raster, finishW, finishH, linear);
+    made.stretched = made.surface != raster;
+    made.finishW = finishW;
+    made.finishH = finishH;
+    made.opaque = findOpaque && EveryPixelOpaque(made.surface);
+    return made;
+}
+
+void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
+    if (w <= 0 || h <= 0 || !renderer_) return;
+    w = std::min(w, maxRasterSize);
+    h = std::min(h, maxRasterSize);
+    finishW = std::clamp(finishW, 0, maxRasterSize);
+    finishH = std::clamp(finishH, 0, maxRasterSize);
+    const size_t hash = sprite.contentHash();
+    for (const Prepared& p : prepared_)
+        if (p.hash == hash && p.key == sprite.key() && p.w == w && p.h == h) return;
+    bool held = false;
+    for (Entry& e : entries_) {
+        if (e.key.hash != hash || e.key.key != sprite.key() || e.key.w != w || e.key.h != h) continue;
+        e.keepUntil = frame_ + preparedFrames;
+        held = true;
+    }
+    if (held) return;
+    ++rasterCount_;
+    prepared_.push_back({hash, sprite.key(), w, h, frame_,
+                         std::async(std::launch::async, Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+}
+
+TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,
+                                              int finishH) {
+    auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
+        return p.hash == hash && p.key == key && p.w == w && p.h == h;
+    });
+    if (it == prepared_.end()) return {};
+    Made made = it->surface.get();  // waits for a worker still drawing
+    prepared_.erase(it);
+    if (!made.surface || (made.finishW == finishW && made.finishH == finishH)) return made;
+    // Asked for another finish: a raster stretched for the one expected is of
+    // no use, one of its own size is finished here as it would have been there.
+    if (made.stretched) {
+        SDL_FreeSurface(made.surface);
+        return {};
+    }
+    SDL_Surface* raster = made.surface;
+    made.surface = Stretched(raster, finishW, finishH, LinearScaling());
+    if (made.surface != raster) made.opaque = EveryPixelOpaque(made.surface);
+    return made;
+}
+
+void TextureCache::DropPreparedBefore(uint64_t frame) {
+    std::erase_if(prepared_, [frame](Prepared& p) {
+        if (p.frame >= frame) return false;
+        if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
+        return true;
+    });
+}
 
 TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h, const Finish& finish) {
     if (w <= 0 || h <= 0 || !renderer_) return {};
@@ -163,23 +241,25 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h,
         e.lastUsed = frame_;
         return {e.texture, e.opaque, e.width, e.height};
     }
-    ++rasterCount_;
+    const SDL_Color c = finish.color;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    Made made = TakePrepared(key.hash, key.key, w, h, fw, fh);
+    if (!made.surface) {
+        ++rasterCount_;
+        made = Make(sprite.svg(), w, h, fw, fh, LinearScaling(), !tinted);
+    }
     SDL_Texture* texture = nullptr;
-    bool opaque = false;
+    bool opaque = made.opaque;
     int tw = 0, th = 0;
-    const std::string& svg = sprite.svg();
-    if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
-        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        if (surface) {
-            surface = Stretched(surface, fw, fh);
-            Multiply(surface, finish.color);
+    if (SDL_Surface* surface = made.surface) {
+        if (tinted) {
+            Multiply(surface, c);
             opaque = EveryPixelOpaque(surface);
-            tw = surface->w;
-            th = surface->h;
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
         }
+        tw = surface->w;
+        th = surface->h;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
     }
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <future>
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/render/Render.h"
 
@@ -48,7 +50,18 @@ public:
     /// rounded up to a few per cent for large ones so that a scale animation
     /// does not rasterise a new texture every frame.
     static int RasterSize(float drawnPixels);
-    /// Drops every texture.
+    /// Starts rasterising the picture at w x h pixels (a raster size), and
+    /// stretching it to finishW x finishH when given, on a worker thread: a
+    /// coming scene's large pictures are ready by its first frame. The first
+    /// GetRaster of that size takes the pixels and uploads them on the calling
+    /// thread; one never asked for is dropped after `preparedFrames` frames.
+    /// A raster of that size already held is kept as long, through a change
+    /// of scene.
+    void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0);
+    /// Prepared rasters not taken yet.
+    size_t preparedCount() const { return prepared_.size(); }
+    static constexpr uint64_t preparedFrames = 600;
+    /// Drops every texture (and every prepared raster).
     void Clear();
     size_t size() const { return entries_.size(); }
     /// Rasterisations done so far (for benchmarks and tests).
@@ -89,9 +102,31 @@ private:
         bool opaque;
         int width, height;
         uint64_t lastUsed;
+        uint64_t keepUntil = 0;  // frame: prepared for a coming scene, kept through its change
+    };
+    // Pixels made from a copy of the SVG text, on a worker or at once.
+    struct Made {
+        SDL_Surface* surface = nullptr;  // owned by whoever holds the Made
+        bool opaque = false;
+        bool stretched = false;  // to finishW x finishH: not the raster as rasterised
+        int finishW = 0, finishH = 0;
+    };
+    static Made Make(const std::string& svg, int w, int h, int finishW, int finishH, bool linear, bool findOpaque);
+    // A worker's pixels, handed over by the future.
+    struct Prepared {
+        size_t hash;
+        std::string key;
+        int w, h;
+        uint64_t frame;  // asked for in
+        std::future<Made> surface;
     };
     void EvictToFit();
     void Destroy(Entry& e);
+    /// The prepared pixels of that picture and raster size, waited for and
+    /// finished to finishW x finishH; no surface when there are none.
+    Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH);
+    /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX).
+    void DropPreparedBefore(uint64_t frame);
 
     SDL_Renderer* renderer_;
     size_t capacity_;
@@ -103,4 +138,5 @@ private:
     uint64_t frame_ = 0;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    std::vector<Prepared> prepared_;
 };
