@@ -12,9 +12,15 @@
 #include "core/platform/Log.h"
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
-    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget) {}
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget),
+      // SDL shares one format record among all surfaces of a format: the one
+      // of rasterised pictures is made here, before any worker shares it.
+      rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+    if (rasterFormat_) SDL_FreeFormat(rasterFormat_);
+}
 
 size_t TextureCache::KeyHash::operator()(const Key& k) const {
     size_t h = k.hash ^ (std::hash<std::string>{}(k.key) * 31u);

@@ -139,4 +139,5 @@ private:
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
     std::vector<Prepared> prepared_;
+    SDL_PixelFormat* rasterFormat_;
 };
