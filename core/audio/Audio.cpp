@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
@@ -16,7 +17,7 @@ namespace {
 uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // Seconds of a RIFF WAVE file: the data chunk's size over the byte rate.
-std::optional<float> WavLength(const std::vector<uint8_t>& b) {
+std::optional<float> WavLength(std::span<const uint8_t> b) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
     uint32_t byteRate = 0;
@@ -36,7 +37,7 @@ std::optional<float> WavLength(const std::vector<uint8_t>& b) {
 }
 
 // Seconds of an Ogg Vorbis file: the last page's granule over the sample rate.
-std::optional<float> OggLength(const std::vector<uint8_t>& b) {
+std::optional<float> OggLength(std::span<const uint8_t> b) {
     if (b.size() < 64 || std::memcmp(b.data(), "OggS", 4) != 0) return std::nullopt;
     const uint8_t* id = static_cast<const uint8_t*>(memmem(b.data(), std::min<size_t>(b.size(), 512), "\x01vorbis", 7));
     if (!id || id + 16 > b.data() + b.size()) return std::nullopt;
@@ -112,14 +113,14 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& file) {
         if (auto clip = it->second.lock()) return clip;
     std::string error;
     const auto text = Assets::Read("sounds/" + file, &error);
-    const auto bytes = text ? std::optional<std::vector<uint8_t>>(std::in_place, text->begin(), text->end())
-                            : std::nullopt;
-    if (!bytes) {
+    if (!text) {
         Log::Warning("Sound " + file + " not loaded: " + error);
         return nullptr;
     }
-    std::optional<float> length = WavLength(*bytes);
-    if (!length) length = OggLength(*bytes);
+    // Read where it lies: the music alone is megabytes.
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
+    std::optional<float> length = WavLength(bytes);
+    if (!length) length = OggLength(bytes);
     if (!length) {
         Log::Warning("Sound " + file + " not loaded: not a WAV or Ogg Vorbis file");
         return nullptr;
