@@ -179,7 +179,10 @@ int RunWindow(const Options& o) {
     }
     Engine engine;
     engine.SetBackend(std::move(window));
-    AudioSystem::OpenMixer();  // silent when there is no sound device
+    // Opening a sound device can take a while (a sound server to reach): it
+    // opens once the first frame is shown, silent when there is none.
+    AudioSystem::WillOpenMixer();
+    bool audioOpened = false;
     ReplayRecorder recorder;
     if (o.record) {
         std::string error;
@@ -201,6 +204,10 @@ int RunWindow(const Options& o) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;
         engine.Frame(dt);
+        if (!audioOpened) {
+            AudioSystem::OpenMixer();
+            audioOpened = true;
+        }
     }
     return SignalStatus();
 }

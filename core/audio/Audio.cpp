@@ -93,6 +93,15 @@ struct AudioState {
     int nextVoice = 1;
     std::vector<PlayedSound> log;
     std::map<std::string, std::weak_ptr<const AudioClip>> clips;
+    // Between WillOpenMixer and OpenMixer: what plays on the silent device, to
+    // go on on the mixer (the first frame's music). By voice.
+    struct Handed {
+        std::shared_ptr<const AudioClip> clip;  // its own: the caller's may be gone
+        float volume;
+        bool loop;
+    };
+    bool mixerComing = false;
+    std::map<int, Handed> beforeMixer;
 };
 AudioState& State() {
     static AudioState state;
@@ -135,27 +144,43 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& file) {
 const std::vector<PlayedSound>& AudioLog::played() { return State().log; }
 void AudioLog::Clear() { State().log.clear(); }
 
+void AudioSystem::WillOpenMixer() { State().mixerComing = true; }
+
 bool AudioSystem::OpenMixer() {
     auto& s = State();
     if (s.mixer) return true;
     std::string error;
     auto device = OpenSdlAudio(&error);
+    auto handed = std::move(s.beforeMixer);
+    s.beforeMixer.clear();
+    s.mixerComing = false;
     if (!device) {
         Log::Warning("Audio off (" + error + "): the game runs silently");
         return false;
     }
+    // What still plays goes on under its own voice, so its source still knows it.
+    if (s.paused) device->SetPaused(true);
+    for (const auto& [voice, h] : handed) {
+        if (!s.device->IsPlaying(voice)) continue;
+        device->Play(voice, *h.clip, h.volume, h.loop);
+    }
     s.device = std::move(device);
     s.mixer = true;
-    s.paused = false;
     return true;
 }
 
 void AudioSystem::Close() { SetDevice(nullptr); }
 bool AudioSystem::mixerOpen() { return State().mixer; }
-void AudioSystem::Frame(float realDt) { State().device->Advance(std::max(realDt, 0.f)); }
+void AudioSystem::Frame(float realDt) {
+    auto& s = State();
+    s.device->Advance(std::max(realDt, 0.f));
+    std::erase_if(s.beforeMixer, [&s](const auto& h) { return !s.device->IsPlaying(h.first); });
+}
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     auto& s = State();
+    s.beforeMixer.clear();
+    s.mixerComing = false;
     s.device.reset();  // the old device ends its sounds first
     s.device = device ? std::move(device) : std::make_unique<SilentDevice>();
     s.mixer = false;
@@ -176,7 +201,10 @@ int AudioSystem::Start(const AudioClip& clip, float volume, bool loop, bool oneS
     const float v = math::Clamp01(volume);
     s.log.push_back({clip.name(), v, oneShot, loop, Now()});
     const int voice = s.nextVoice++;
-    return s.device->Play(voice, clip, v, loop) ? voice : -1;
+    if (!s.device->Play(voice, clip, v, loop)) return -1;
+    if (s.mixerComing && !s.mixer && !clip.path().empty())
+        s.beforeMixer[voice] = {std::make_shared<const AudioClip>(clip.name(), clip.length(), clip.path()), v, loop};
+    return voice;
 }
 
 void AudioSystem::Stop(int voice) {

@@ -93,6 +93,9 @@ public:
 /// The engine's audio: silent until OpenMixer() succeeds.
 class AudioSystem {
 public:
+    /// Says that OpenMixer comes soon (after the window's first frame): what
+    /// plays until then, silently, goes on on the mixer once it opens.
+    static void WillOpenMixer();
     /// Tries SDL2_mixer; when it cannot open, the game stays silent (logged once).
     static bool OpenMixer();
     /// Ends every sound and goes back to the silent device.

@@ -195,6 +195,36 @@ TEST_F(AudioTest, LongClipsStreamOneAtATimeBesideTheDecodedEffects) {
     fs::remove_all(root);
 }
 
+TEST_F(AudioTest, WhatPlaysBeforeTheMixerOpensGoesOnOnIt) {
+    const fs::path root = MakeTempDir("archery-audio-handover-test");
+    fs::create_directories(root / "sounds");
+    WriteWav(root / "sounds" / "music.wav", 12.f);
+    WriteWav(root / "sounds" / "beep.wav", 0.25f);
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(root.string());
+    // The window's start: the first frame plays the music before the mixer opens.
+    AudioSystem::WillOpenMixer();
+    source->clip = AudioClip::Load("music.wav");
+    source->loop = true;
+    source->volume = 0.5f;
+    source->Play();
+    source->PlayOneShot(AudioClip::Load("beep.wav"));
+    Seconds(0.5f);  // the beep is over
+    source->PlayOneShot(AudioClip::Load("beep.wav"));
+    if (AudioSystem::OpenMixer()) {
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_TRUE(Mix_PlayingMusic());
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+        EXPECT_EQ(Mix_Playing(-1), 1);  // the second beep; the first had ended
+        source->Stop();
+        EXPECT_FALSE(Mix_PlayingMusic());
+        EXPECT_FALSE(source->isPlaying());
+        AudioSystem::Close();
+    }
+    Assets::SetRoot(oldRoot);
+    fs::remove_all(root);
+}
+
 TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsSilently) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string kept = old ? old : "";
