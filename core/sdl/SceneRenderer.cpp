@@ -130,7 +130,7 @@ void SceneRenderer::Record(const Command& c) {
     // A single pass called on its own draws at once.
     Frame one;
     one.commands.push_back(c);
-    if (!Resolve(one.commands[0])) return;
+    if (!Resolve(frame_, one.commands[0])) return;
     if (c.kind == Command::Kind::Geometry) {
         one.vertices.assign(frame_.vertices.begin() + c.firstVertex,
                             frame_.vertices.begin() + c.firstVertex + c.vertexCount);
@@ -143,7 +143,12 @@ void SceneRenderer::Record(const Command& c) {
     screenValid_ = false;  // drawn past the kept frame
 }
 
-bool SceneRenderer::Resolve(Command& c) {
+bool SceneRenderer::Resolve(const Frame& f, Command& c) {
+    if (c.text >= 0) {
+        const int t = c.text;
+        c.text = -1;
+        return size_t(t) < f.texts.size() && ResolveText(f.texts[size_t(t)], c);
+    }
     if (!c.sprite) return true;
     const Sprite& sprite = *c.sprite;
     c.sprite = nullptr;
@@ -446,7 +451,7 @@ void SceneRenderer::Flush() {
     // rasterised: pictures are taken from the top down to the first cover.
     size_t first = 0;
     for (size_t i = f.commands.size(); i-- > 0;) {
-        if (!Resolve(f.commands[i])) f.commands[i].kind = Command::Kind::Nothing;
+        if (!Resolve(f, f.commands[i])) f.commands[i].kind = Command::Kind::Nothing;
         if (Covers(f.commands[i])) {
             first = i;
             break;
@@ -726,33 +731,54 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
                                TextAlign align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
     if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
     const int a = int(align);
-    const int col = a % 3, row = a / 3;  // TextAlign runs upper, middle, lower; left, centre, right
-    const auto h = col == 0 ? TextCache::Align::Left : col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
-    const int wrap = std::max(0, int(rect.w));
-    const TextCache::Rendered fill = texts_.Get(text, font, bold, px, 0, wrap, h);
-    if (!fill.texture) return;
-    const float fw = float(fill.w), fh = float(fill.h);
-    const float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.w - fw) * 0.5f : rect.x + rect.w - fw;
-    const float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - fh) * 0.5f : rect.y + rect.h - fh;
-    if (outline > 0) {
-        const TextCache::Rendered out = texts_.Get(text, font, bold, px, outline, wrap + 2 * outline, h);
-        if (out.texture) {
-            // Outlined glyphs are `outline` pixels larger on every side.
-            Command cmd;
-            cmd.kind = Command::Kind::Copy;
-            cmd.texture = out.texture;
-            cmd.dst = {std::round(x) - float(outline), std::round(y) - float(outline), float(out.w), float(out.h)};
-            cmd.color = toColor(outlineColor);
-            Record(cmd);
+    TextRequest t;
+    t.text = text;
+    t.font = font;
+    t.bold = bold;
+    t.px = px;
+    t.col = a % 3;  // TextAlign runs upper, middle, lower; left, centre, right
+    t.row = a / 3;
+    t.align = t.col == 0 ? TextCache::Align::Left : t.col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
+    t.wrap = std::max(0, int(rect.w));
+    t.rect = rect;
+    // Rendered only if it shows: a text under an opaque cover (a scene's
+    // first frames under its fade) costs nothing.
+    auto record = [&](bool outlineLayer, Color c) {
+        t.outline = outlineLayer ? outline : 0;
+        t.outlineLayer = outlineLayer;
+        Command cmd;
+        cmd.kind = Command::Kind::Copy;
+        cmd.color = toColor(c);
+        if (recording_) {
+            cmd.text = int(frame_.texts.size());
+            frame_.texts.push_back(t);
+        } else if (!ResolveText(t, cmd)) {
+            return;
         }
+        Record(cmd);
+    };
+    if (outline > 0) record(true, outlineColor);
+    if (color.a > 0.f) record(false, color);
+}
+
+bool SceneRenderer::ResolveText(const TextRequest& t, Command& c) {
+    // The glyphs place the text; an outline is `outline` pixels larger on every side.
+    const TextCache::Rendered fill = texts_.Get(t.text, t.font, t.bold, t.px, 0, t.wrap, t.align);
+    if (!fill.texture) return false;
+    const float fw = float(fill.w), fh = float(fill.h);
+    const SDL_FRect& r = t.rect;
+    const float x = t.col == 0 ? r.x : t.col == 1 ? r.x + (r.w - fw) * 0.5f : r.x + r.w - fw;
+    const float y = t.row == 0 ? r.y : t.row == 1 ? r.y + (r.h - fh) * 0.5f : r.y + r.h - fh;
+    if (!t.outlineLayer) {
+        c.texture = fill.texture;
+        c.dst = {std::round(x), std::round(y), fw, fh};
+        return true;
     }
-    if (color.a <= 0.f) return;
-    Command cmd;
-    cmd.kind = Command::Kind::Copy;
-    cmd.texture = fill.texture;
-    cmd.dst = {std::round(x), std::round(y), fw, fh};
-    cmd.color = toColor(color);
-    Record(cmd);
+    const TextCache::Rendered out = texts_.Get(t.text, t.font, t.bold, t.px, t.outline, t.wrap + 2 * t.outline, t.align);
+    if (!out.texture) return false;
+    c.texture = out.texture;
+    c.dst = {std::round(x) - float(t.outline), std::round(y) - float(t.outline), float(out.w), float(out.h)};
+    return true;
 }
 
 // --- advertisement overlay -----------------------------------------------

@@ -86,22 +86,39 @@ public:
         const Sprite* sprite = nullptr;
         int rasterW = 0, rasterH = 0;
         float fill = 1.f;
+        // A text not rendered yet: its request in the frame. Resolve() sets
+        // the texture and places it.
+        int text = -1;
     };
 
 private:
+    // A text to render at its first showing: what it says, how, and where.
+    struct TextRequest {
+        std::string text, font;
+        bool bold = false;
+        int px = 0, outline = 0, wrap = 0;
+        TextCache::Align align = TextCache::Align::Left;
+        int col = 0, row = 0;  // placement in the rectangle: left, centre, right; top, middle, bottom
+        SDL_FRect rect{};
+        bool outlineLayer = false;  // the outline drawn under the glyphs
+    };
     struct Frame {
         std::vector<Command> commands;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        std::vector<TextRequest> texts;
         void Clear() {
             commands.clear();
             vertices.clear();
             indices.clear();
+            texts.clear();
         }
     };
     void Record(const Command& c);
     /// Takes the raster of a picture command; false when it cannot be drawn.
-    bool Resolve(Command& c);
+    bool Resolve(const Frame& f, Command& c);
+    /// Renders a text request and places the command on it; false when it cannot be.
+    bool ResolveText(const TextRequest& t, Command& c);
     /// Draws the commands touching `area` (every command when null).
     void Execute(const Frame& f, const SDL_Rect* area);
     /// The rectangles where `now` may come out otherwise than `before`.

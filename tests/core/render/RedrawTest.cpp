@@ -133,6 +133,19 @@ TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     EXPECT_EQ(backend->scene().stats().skipped, 7);
     EXPECT_EQ(backend->PixelAt(80, 45), 0x1A1A1Au);
     ExpectSameAsFullDraw("opaque dim");
+
+    // A text under the dim is not even rendered, until the dim goes.
+    UiRect* r = MakeRect("Caption", panel->transform());
+    r->sizeDelta = {400.f, 100.f};
+    Text* caption = r->sceneObject()->Add<Text>();
+    caption->text = "Hidden";
+    caption->fontSize = 60;
+    const size_t rendered = backend->scene().texts().size();
+    Frames(1);
+    EXPECT_EQ(backend->scene().texts().size(), rendered);
+    dim->color.a = 0.f;
+    Frames(1);
+    EXPECT_GT(backend->scene().texts().size(), rendered);
 }
 
 TEST(TextureCacheRaster, TellsOpaquePicturesFromOnesWithTransparentPixels) {
