@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform/Assets.h"
@@ -33,6 +36,26 @@ void WriteWav(const fs::path& path, float seconds) {
     b.resize(b.size() + bytes, 0);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
+
+// A sounds folder of silent clips made for one test: the assets' root while it lives.
+class SoundsFolder {
+public:
+    SoundsFolder(const char* name, std::initializer_list<std::pair<const char*, float>> clips)
+        : root_(MakeTempDir(name)), oldRoot_(Assets::root()) {
+        fs::create_directories(sounds());
+        for (const auto& [file, seconds] : clips) WriteWav(sounds() / file, seconds);
+        Assets::SetRoot(root_.string());
+    }
+    ~SoundsFolder() {
+        Assets::SetRoot(oldRoot_);
+        fs::remove_all(root_);
+    }
+    fs::path sounds() const { return root_ / "sounds"; }
+
+private:
+    fs::path root_;
+    std::string oldRoot_;
+};
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -119,12 +142,8 @@ TEST_F(AudioTest, ADisabledSourceIsSilentAndDisablingStopsIt) {
 }
 
 TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
-    const fs::path root = MakeTempDir("archery-audio-test");
-    fs::create_directories(root / "sounds");
-    WriteWav(root / "sounds" / "beep.wav", 0.75f);
-    std::ofstream(root / "sounds" / "junk.wav") << "not a sound";
-    const std::string oldRoot = Assets::root();
-    Assets::SetRoot(root.string());
+    const SoundsFolder folder("archery-audio-test", {{"beep.wav", 0.75f}});
+    std::ofstream(folder.sounds() / "junk.wav") << "not a sound";
 
     auto beep = AudioClip::Load("beep.wav");
     ASSERT_NE(beep, nullptr);
@@ -143,18 +162,11 @@ TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
         EXPECT_FALSE(source->isPlaying());
         AudioSystem::Close();
     }
-    Assets::SetRoot(oldRoot);
-    fs::remove_all(root);
 }
 
 TEST_F(AudioTest, LongClipsStreamOneAtATimeBesideTheDecodedEffects) {
-    const fs::path root = MakeTempDir("archery-audio-stream-test");
-    fs::create_directories(root / "sounds");
-    WriteWav(root / "sounds" / "music.wav", 12.f);
-    WriteWav(root / "sounds" / "music2.wav", 9.f);
-    WriteWav(root / "sounds" / "beep.wav", 0.5f);
-    const std::string oldRoot = Assets::root();
-    Assets::SetRoot(root.string());
+    const SoundsFolder folder("archery-audio-stream-test",
+                              {{"music.wav", 12.f}, {"music2.wav", 9.f}, {"beep.wav", 0.5f}});
     if (AudioSystem::OpenMixer()) {
         source->clip = AudioClip::Load("music.wav");
         source->loop = true;
@@ -191,17 +203,10 @@ TEST_F(AudioTest, LongClipsStreamOneAtATimeBesideTheDecodedEffects) {
         AudioSystem::Close();
         EXPECT_FALSE(source->isPlaying());
     }
-    Assets::SetRoot(oldRoot);
-    fs::remove_all(root);
 }
 
 TEST_F(AudioTest, WhatPlaysBeforeTheMixerOpensGoesOnOnIt) {
-    const fs::path root = MakeTempDir("archery-audio-handover-test");
-    fs::create_directories(root / "sounds");
-    WriteWav(root / "sounds" / "music.wav", 12.f);
-    WriteWav(root / "sounds" / "beep.wav", 0.25f);
-    const std::string oldRoot = Assets::root();
-    Assets::SetRoot(root.string());
+    const SoundsFolder folder("archery-audio-handover-test", {{"music.wav", 12.f}, {"beep.wav", 0.25f}});
     // The window's start: the first frame plays the music before the mixer opens.
     AudioSystem::WillOpenMixer();
     source->clip = AudioClip::Load("music.wav");
@@ -221,8 +226,6 @@ TEST_F(AudioTest, WhatPlaysBeforeTheMixerOpensGoesOnOnIt) {
         EXPECT_FALSE(source->isPlaying());
         AudioSystem::Close();
     }
-    Assets::SetRoot(oldRoot);
-    fs::remove_all(root);
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsSilently) {
