@@ -743,9 +743,8 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
     t.rect = rect;
     // Rendered only if it shows: a text under an opaque cover (a scene's
     // first frames under its fade) costs nothing.
-    auto record = [&](bool outlineLayer, Color c) {
-        t.outline = outlineLayer ? outline : 0;
-        t.outlineLayer = outlineLayer;
+    auto record = [&](int outlineWidth, Color c) {
+        t.outline = outlineWidth;
         Command cmd;
         cmd.kind = Command::Kind::Copy;
         cmd.color = toColor(c);
@@ -757,8 +756,8 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
         }
         Record(cmd);
     };
-    if (outline > 0) record(true, outlineColor);
-    if (color.a > 0.f) record(false, color);
+    if (outline > 0) record(outline, outlineColor);
+    if (color.a > 0.f) record(0, color);
 }
 
 bool SceneRenderer::ResolveText(const TextRequest& t, Command& c) {
@@ -769,7 +768,7 @@ bool SceneRenderer::ResolveText(const TextRequest& t, Command& c) {
     const SDL_FRect& r = t.rect;
     const float x = t.col == 0 ? r.x : t.col == 1 ? r.x + (r.w - fw) * 0.5f : r.x + r.w - fw;
     const float y = t.row == 0 ? r.y : t.row == 1 ? r.y + (r.h - fh) * 0.5f : r.y + r.h - fh;
-    if (!t.outlineLayer) {
+    if (t.outline == 0) {
         c.texture = fill.texture;
         c.dst = {std::round(x), std::round(y), fw, fh};
         return true;

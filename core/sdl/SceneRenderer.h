@@ -96,11 +96,11 @@ private:
     struct TextRequest {
         std::string text, font;
         bool bold = false;
-        int px = 0, outline = 0, wrap = 0;
+        int px = 0, wrap = 0;
+        int outline = 0;  // the outline drawn under the glyphs, this wide; 0 for the glyphs
         TextCache::Align align = TextCache::Align::Left;
         int col = 0, row = 0;  // placement in the rectangle: left, centre, right; top, middle, bottom
         SDL_FRect rect{};
-        bool outlineLayer = false;  // the outline drawn under the glyphs
     };
     struct Frame {
         std::vector<Command> commands;
