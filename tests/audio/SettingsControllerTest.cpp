@@ -43,6 +43,14 @@ protected:
         Frames(1);
         return copy->Find<SettingsController>();
     }
+    // Level01 past its count-down, the game in play.
+    void StartLevel01InPlay() {
+        RegisterContent();
+        ASSERT_TRUE(engine.LoadFirstScene("Level01"));
+        EnsurePersistentObjects();
+        engine.RunFor(3.5f, kFrame);
+        ASSERT_TRUE(GameController::IsPlaying());
+    }
     static std::string TextOf(const Ref<Toggle>& t) { return t->FindInChildren<Text>(true)->text; }
     static void Press(const Ref<Toggle>& t) { t->SetIsOn(!t->isOn); }
 
@@ -93,12 +101,9 @@ TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) 
 // Showing the stored settings is not a change: opening the panel in a level
 // must not restart the music.
 TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOnce) {
-    RegisterContent();
-    ASSERT_TRUE(engine.LoadFirstScene("Level01"));
-    EnsurePersistentObjects();
-    engine.RunFor(3.5f, kFrame);
+    StartLevel01InPlay();
+    if (HasFatalFailure()) return;
     GameController& game = *GameController::instance;
-    ASSERT_TRUE(GameController::IsPlaying());
     AudioSource& music = *AudioManager::instance->backgroundSource;
     ASSERT_TRUE(music.isPlaying());
     AudioLog::Clear();
@@ -120,12 +125,9 @@ TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOn
 }
 
 TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {
-    RegisterContent();
-    ASSERT_TRUE(engine.LoadFirstScene("Level01"));
-    EnsurePersistentObjects();
-    engine.RunFor(3.5f, kFrame);
+    StartLevel01InPlay();
+    if (HasFatalFailure()) return;
     GameController& game = *GameController::instance;
-    ASSERT_TRUE(GameController::IsPlaying());
     // The drag of a full pull on the left half, as a player makes it, from
     // `x` (on the dimmed scene or on the panel's card).
     auto drag = [this](float x) {

@@ -25,6 +25,7 @@
 #include "play/GameController.h"
 #include "play/Summary.h"
 #include "tests/TempDir.h"
+#include "tests/e2e/FreshLevel.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,15 +62,8 @@ protected:
     void StartLevel01() {
         engine.reset();
         UiSystem::Reset();
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        Application::SetDataFolder(dataDir.string());
-        Application::SetPlatform(Platform::Other);
-        DataManager::ResetForTests();
-        engine = std::make_unique<Engine>();
-        RegisterContent();
-        ASSERT_TRUE(engine->LoadFirstScene("Level01"));
-        EnsurePersistentObjects();
+        engine = StartInFreshData(dataDir, "Level01");
+        ASSERT_NE(engine, nullptr);
     }
     // Frames until `seconds` of run time, replaying `player` when given.
     void RunUntil(float seconds, ReplayPlayer* player = nullptr) {

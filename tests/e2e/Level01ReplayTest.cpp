@@ -20,6 +20,7 @@
 #include "play/LevelController.h"
 #include "play/Summary.h"
 #include "tests/TempDir.h"
+#include "tests/e2e/FreshLevel.h"
 
 namespace {
 
@@ -36,15 +37,8 @@ protected:
     std::unique_ptr<ReplayPlayer> player;
 
     void SetUp() override {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Application::SetDataFolder(dataDir.string());
-        Application::SetPlatform(Platform::Other);
-        DataManager::ResetForTests();
-        engine = std::make_unique<Engine>();
-        RegisterContent();
-        ASSERT_TRUE(engine->LoadFirstScene("Level01"));
-        EnsurePersistentObjects();
+        engine = StartInFreshData(dataDir, "Level01");
+        ASSERT_NE(engine, nullptr);
         std::vector<ReplayEvent> events;
         std::string error;
         ASSERT_TRUE(ReplayFile::Load(std::string(ARCHERY_FIXTURES) + "/replays/" + GetParam(), &events, &error))
