@@ -63,7 +63,7 @@ void AdsManager::OnAdsReady(const std::string&) {}
 void AdsManager::OnAdsDidError(const std::string&) {}
 void AdsManager::OnAdsDidStart(const std::string&) {}
 
-void AdsManager::OnAdsDidFinish(const std::string&, AdOutcome result) {
+void AdsManager::OnAdFinished(const std::string&, AdOutcome result) {
     // Handlers change the UI and start routines: only ever on the game thread.
     if (std::this_thread::get_id() != gameThread) {
         const std::lock_guard<std::mutex> hold(pendingLock);

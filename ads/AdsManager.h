@@ -46,7 +46,7 @@ public:
     void OnAdsReady(const std::string& placementId) override;
     void OnAdsDidError(const std::string& message) override;
     void OnAdsDidStart(const std::string& placementId) override;
-    void OnAdsDidFinish(const std::string& placementId, AdOutcome result) override;
+    void OnAdFinished(const std::string& placementId, AdOutcome result) override;
 
 private:
     bool Show(const std::string& placementId);

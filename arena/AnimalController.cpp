@@ -10,7 +10,7 @@ void AnimalController::OnTick() {
 }
 
 void AnimalController::OnTriggerContact(Collider& other) {
-    if (!other.sceneObject()->CompareTag(GameTags::arrowTag)) return;
+    if (!other.sceneObject()->HasTag(GameTags::arrowTag)) return;
     Destroy(other.sceneObject());
     if (targetController) targetController->BirdKilled(sceneObject());
 }

@@ -27,5 +27,5 @@ void RoadController::Fit() {
 }
 
 void RoadController::OnTriggerContact(Collider& other) {
-    if (other.sceneObject()->CompareTag(GameTags::arrowTag)) Destroy(other.sceneObject(), 0.5f);
+    if (other.sceneObject()->HasTag(GameTags::arrowTag)) Destroy(other.sceneObject(), 0.5f);
 }

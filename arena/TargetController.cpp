@@ -30,7 +30,7 @@ void TargetController::OnTick() {
 
 void TargetController::OnTriggerContact(Collider& other) {
     SceneObject* arrow = other.sceneObject();
-    if (!arrow->CompareTag(GameTags::arrowTag)) return;
+    if (!arrow->HasTag(GameTags::arrowTag)) return;
     if (AudioManager::instance) AudioManager::instance->PlayTargetImpactEffet();
     ArrowController* controller = arrow->Find<ArrowController>();
     if (!controller) return;

@@ -41,7 +41,7 @@ struct World {
         engine.SetBackend(std::move(b));
         Scenes::Register("Bench", [this] {
             SceneObject* cam = SceneObject::Create("Camera");
-            cam->tag = "MainCamera";
+            cam->tag = Camera::mainTag;
             cam->transform()->SetPosition({0.f, 0.f, -10.f});
             cam->Add<Camera>()->orthographicSize = 5.f;
             const std::shared_ptr<const Sprite> pics[] = {
@@ -57,7 +57,7 @@ struct World {
                 go->transform()->SetLocalRotation(Quaternion::AngleZ(float(i % 7) * 15.f));
                 auto* sr = go->Add<SpriteRenderer>();
                 sr->sprite = pics[i % 5];
-                sr->sortingOrder = i % 3;
+                sr->drawOrder = i % 3;
                 sr->color = Color(1.f, 1.f, 1.f, i % 4 == 0 ? 0.6f : 1.f);
                 sprites.push_back(sr);
             }
@@ -91,7 +91,7 @@ std::vector<RawCopy> rawCopies() {
         const float pw = sr.sprite->size().x * perUnit, ph = sr.sprite->size().y * perUnit;
         SDL_Texture* t = w.backend->scene().textures().Get(*sr.sprite, TextureCache::RasterSize(pw),
                                                            TextureCache::RasterSize(ph));
-        const Vector3 p = cam.WorldToScreenPoint(sr.transform()->position());
+        const Vector3 p = cam.WorldToScreen(sr.transform()->position());
         out.push_back({t, {p.x - pw / 2, p.y - ph / 2, pw, ph}, {pw / 2, ph / 2},
                        -double(sr.transform()->rotation().angleZ()), Uint8(std::lround(sr.color.a * 255.f))});
     }

@@ -42,7 +42,7 @@ SceneObject* BuildBow(int n) {
     line->SetPositionCount(3);
     line->width = 0.025f;
     line->color = Color::Hex(0xF4EBDD);
-    line->sortingOrder = kString;
+    line->drawOrder = kString;
     auto* controller = bow->Add<BowController>();
     controller->lp1 = Child(bow, "StringTop", {0.f, 1.15f, 0.f});
     controller->lp2 = Child(bow, "StringRest", {0.f, 0.22f, 0.f});

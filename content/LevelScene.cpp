@@ -30,7 +30,7 @@ namespace {
 
 void BuildCamera(float size) {
     SceneObject* go = SceneObject::Create("Main Camera");
-    go->tag = "MainCamera";
+    go->tag = Camera::mainTag;
     go->transform()->SetPosition({0.f, 0.f, -10.f});
     go->Add<Camera>()->orthographicSize = size;
 }

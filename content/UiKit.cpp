@@ -52,10 +52,10 @@ std::shared_ptr<const Sprite> ButtonFace(Vector2 size, float radius, Color fill)
 
 Place Centered(Vector2 position, Vector2 size) { return Place{{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
-SceneObject* MakeCanvas(const std::string& name, int sortingOrder) {
+SceneObject* MakeCanvas(const std::string& name, int drawOrder) {
     SceneObject* go = SceneObject::Create(name);
     go->Add<UiRect>();
-    go->Add<Canvas>()->sortingOrder = sortingOrder;
+    go->Add<Canvas>()->drawOrder = drawOrder;
     return go;
 }
 

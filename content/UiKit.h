@@ -49,8 +49,8 @@ struct Place {
 /// A rectangle centred on the parent's centre, offset by `position`.
 Place Centered(Vector2 position, Vector2 size);
 
-/// A screen canvas at the scene root, drawn in `sortingOrder`.
-SceneObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+/// A screen canvas at the scene root, drawn in `drawOrder`.
+SceneObject* MakeCanvas(const std::string& name, int drawOrder = 0);
 /// An empty UI object placed in `parent`.
 SceneObject* Node(Transform* parent, const std::string& name, const Place& place);
 /// An empty UI object that fills `parent`.

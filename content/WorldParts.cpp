@@ -13,7 +13,7 @@ std::shared_ptr<const Sprite> SpriteOf(const std::string& file, float width, Vec
 SpriteRenderer* AddSprite(SceneObject* go, std::shared_ptr<const Sprite> sprite, int order) {
     auto* r = go->Add<SpriteRenderer>();
     r->sprite = std::move(sprite);
-    r->sortingOrder = order;
+    r->drawOrder = order;
     return r;
 }
 

@@ -25,7 +25,7 @@ void ArrowController::ReleaseArrow(float startForce) {
     if (!mRigidbody2D) FindBody();
     transform()->SetParent(nullptr, true);
     mRigidbody2D->SetBodyType(BodyType::Dynamic);
-    mRigidbody2D->AddRelativeForce({startForce, 0.f});
+    mRigidbody2D->AddLocalForce({startForce, 0.f});
     isArrowReleased = true;
 }
 
@@ -39,20 +39,20 @@ void ArrowController::OnLateTick() {
     if (!isArrowReleased || !mRigidbody2D || mRigidbody2D->isKinematic()) return;
     const Vector2 v = mRigidbody2D->velocity();
     if (v.x * v.x + v.y * v.y < 1e-10f) return;
-    mRigidbody2D->MoveRotation(std::atan2(v.y, v.x) * 57.29578f);
+    mRigidbody2D->TurnTo(std::atan2(v.y, v.x) * 57.29578f);
 }
 
 void ArrowController::OnTriggerContact(Collider& other) {
     SceneObject& otherObject = *other.sceneObject();
-    if (otherObject.CompareTag(sceneObject()->tag)) return;
+    if (otherObject.HasTag(sceneObject()->tag)) return;
     triggerEntered = true;
-    if (otherObject.CompareTag(GameTags::cCleanerTag)) {
+    if (otherObject.HasTag(GameTags::cCleanerTag)) {
         Destroy(sceneObject());
         return;
     }
-    const bool stopsEvenGhosts = otherObject.CompareTag(GameTags::targetsShieldTag);
+    const bool stopsEvenGhosts = otherObject.HasTag(GameTags::targetsShieldTag);
     const bool stopsNormal =
-        otherObject.CompareTag(GameTags::blockerTag) || otherObject.CompareTag(GameTags::shieldTag);
+        otherObject.HasTag(GameTags::blockerTag) || otherObject.HasTag(GameTags::shieldTag);
     if (stopsEvenGhosts || (stopsNormal && !inGhostMode)) Stick(otherObject);
 }
 

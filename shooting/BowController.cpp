@@ -46,7 +46,7 @@ void BowController::OnTick() {
 
 Vector2 BowController::PointerToWorld() const {
     const Vector2 screen = input->MousePosition();
-    return cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0.f)).xy();
+    return cam->ScreenToWorld(Vector3(screen.x, screen.y, 0.f)).xy();
 }
 
 void BowController::MPress() {

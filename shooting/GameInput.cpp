@@ -25,6 +25,6 @@ void GameInput::AddListener(MouseCLick press, MouseCLick release) {
 }
 
 Vector2 GameInput::MousePosition() const {
-    return isMobile_ ? mouse_->Touch().Position().ReadValueVector2()
-                     : mouse_->Mouse().Position().ReadValueVector2();
+    return isMobile_ ? mouse_->Touch().Position().ReadVector()
+                     : mouse_->Mouse().Position().ReadVector();
 }

@@ -38,7 +38,7 @@ public:
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
         bool enabled() const { return Get().enabled(); }
-        operator ActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        operator ActionMap&() const { return Get(); }  // NOLINT: implicit, so a map accessor passes wherever a map is taken
         /// Moves the three handlers from the listener registered before to `instance`.
         void SetCallbacks(IMouseActions* instance) const;
     };
@@ -52,7 +52,7 @@ public:
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
         bool enabled() const { return Get().enabled(); }
-        operator ActionMap&() const { return Get(); }  // NOLINT: as the wrapper we imitate
+        operator ActionMap&() const { return Get(); }  // NOLINT: implicit, so a map accessor passes wherever a map is taken
         /// Moves the three handlers from the listener registered before to `instance`.
         void SetCallbacks(ITouchActions* instance) const;
     };

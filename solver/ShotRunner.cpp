@@ -93,8 +93,8 @@ bool PassesNearBird(Vector2 from, Vector2 to, const std::vector<AnimalController
 }
 
 bool IsObstacle(const SceneObject& o) {
-    return o.CompareTag(GameTags::blockerTag) || o.CompareTag(GameTags::shieldTag) ||
-           o.CompareTag(GameTags::targetsShieldTag);
+    return o.HasTag(GameTags::blockerTag) || o.HasTag(GameTags::shieldTag) ||
+           o.HasTag(GameTags::targetsShieldTag);
 }
 
 }  // namespace

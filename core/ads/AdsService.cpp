@@ -57,7 +57,7 @@ void EndOverlay(AdOutcome result) {
     s.elapsed = 0.f;
     if (s.suspendedEngine && Engine::exists()) Engine::current().SetSuspended(false);
     s.suspendedEngine = false;
-    Notify([&](AdsServiceListener& l) { l.OnAdsDidFinish(placement, result); });
+    Notify([&](AdsServiceListener& l) { l.OnAdFinished(placement, result); });
 }
 
 bool Inside(const AdsOverlayView& v, Vector2 p) {
@@ -179,7 +179,7 @@ void AdsSystem::Frame(float realDt) {
         for (const Pending& p : pending) {
             if (!p.error.empty()) Notify([&](AdsServiceListener& l) { l.OnAdsDidError(p.error); });
             if (p.started) Notify([&](AdsServiceListener& l) { l.OnAdsDidStart(p.placement); });
-            Notify([&](AdsServiceListener& l) { l.OnAdsDidFinish(p.placement, p.result); });
+            Notify([&](AdsServiceListener& l) { l.OnAdFinished(p.placement, p.result); });
         }
     }
     if (!s.showing) return;

@@ -14,7 +14,7 @@ public:
     virtual void OnAdsReady(const std::string& placementId) = 0;
     virtual void OnAdsDidError(const std::string& message) = 0;
     virtual void OnAdsDidStart(const std::string& placementId) = 0;
-    virtual void OnAdsDidFinish(const std::string& placementId, AdOutcome result) = 0;
+    virtual void OnAdFinished(const std::string& placementId, AdOutcome result) = 0;
 };
 
 /// How the local service answers (`--ads ready|none|fail|skip|finish`):

@@ -88,7 +88,7 @@ bool GroupsHold(const std::string& groups, const std::string& name) {
 
 // --- values and handlers -------------------------------------------------------
 
-Vector2 ActionContext::ReadValueVector2() const { return action ? action->ReadValueVector2() : Vector2{}; }
+Vector2 ActionContext::ReadVector() const { return action ? action->ReadVector() : Vector2{}; }
 bool ActionContext::ReadValueButton() const { return action && action->pressed_; }
 
 HandlerId Action::AddStarted(InputHandler h) {

@@ -24,7 +24,7 @@ enum class PointerDevice;  // below, with the pointer events
 struct ActionContext {
     Action* action = nullptr;
     enum class Phase { Started, Performed, Canceled } phase = Phase::Started;
-    Vector2 ReadValueVector2() const;
+    Vector2 ReadVector() const;
     bool ReadValueButton() const;
 };
 
@@ -46,7 +46,7 @@ public:
     HandlerId AddCanceled(InputHandler h);
     void Remove(HandlerId id);
     /// Current value of a Value action bound to a position, in screen pixels.
-    Vector2 ReadValueVector2() const { return value_; }
+    Vector2 ReadVector() const { return value_; }
     ActionMap* actionMap() const { return map_; }
 
 private:

@@ -17,7 +17,7 @@ bool Live(const SceneObject* go) { return go->scene() && In().IsLive(go->scene()
 
 Transform* Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+bool Component::HasTag(std::string_view tag) const { return owner_->HasTag(tag); }
 
 // --- Behaviour --------------------------------------------------------------
 

@@ -32,7 +32,7 @@ public:
     /// The object's name.
     const std::string& name() const;
     /// Whether the object's tag equals `tag`.
-    bool CompareTag(std::string_view tag) const;
+    bool HasTag(std::string_view tag) const;
 
     template <class T> T* Find() const;
     template <class T> T* FindInChildren(bool includeInactive = false) const;
@@ -178,7 +178,7 @@ public:
     /// the subtree whose active-in-hierarchy changes. Deactivation ends their
     /// routines.
     void SetActive(bool value);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool HasTag(std::string_view t) const { return tag == t; }
 
     Transform* transform() const { return transform_; }
     /// The scene that owns this object.

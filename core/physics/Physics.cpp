@@ -98,7 +98,7 @@ float RigidBody::rotation() const {
     return transform()->rotation().angleZ();
 }
 
-void RigidBody::AddRelativeForce(Vector2 force) {
+void RigidBody::AddLocalForce(Vector2 force) {
     // The transform holds the latest placement: an object turned by the scene
     // graph since the last step (an arrow on the bow) reaches its body only
     // at the next step.
@@ -110,7 +110,7 @@ void RigidBody::AddRelativeForce(Vector2 force) {
 
 void RigidBody::AddForce(Vector2 force) { pendingForce_ = pendingForce_ + force; }
 
-void RigidBody::MoveRotation(float degrees) {
+void RigidBody::TurnTo(float degrees) {
     pendingRotation_ = degrees;
     hasPendingRotation_ = true;
 }

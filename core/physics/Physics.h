@@ -34,7 +34,7 @@ public:
     /// Mass in kilograms (the body's fixtures get the density that gives it).
     float mass() const { return mass_; }
     void SetMass(float kg);
-    /// Keeps the body from turning under contacts (MoveRotation still turns it).
+    /// Keeps the body from turning under contacts (TurnTo still turns it).
     bool freezeRotation = false;
 
     /// World position and angle (degrees) of the body.
@@ -43,11 +43,11 @@ public:
 
     /// Adds a force along the body's own axes, applied over the next physics
     /// step (ordinary force mode, not an impulse).
-    void AddRelativeForce(Vector2 force);
+    void AddLocalForce(Vector2 force);
     /// Adds a force in world axes over the next physics step.
     void AddForce(Vector2 force);
     /// Turns the body to `degrees`, reached at the next physics step.
-    void MoveRotation(float degrees);
+    void TurnTo(float degrees);
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -16,7 +16,7 @@ namespace {
 // A box scaled to nothing (an animation shrinking an object) would have no
 // area, which Box2D's mass computation asserts on.
 constexpr float kMinHalfExtent = 0.001f;
-// Box2D clamps a turn of more than a quarter per step; larger MoveRotation
+// Box2D clamps a turn of more than a quarter per step; larger TurnTo
 // turns are set directly.
 constexpr float kMaxSmoothTurn = 0.49f * b2_pi;
 constexpr int kVelocityIterations = 8;
@@ -53,7 +53,7 @@ struct PhysicsWorld::Impl {
         b2Body* body;
         float angularVelocity;
     };
-    std::vector<Turned> turned;  // bodies turned by MoveRotation in this step
+    std::vector<Turned> turned;  // bodies turned by TurnTo in this step
 
     Impl() {
         world.SetContactListener(&listener);
@@ -293,7 +293,7 @@ void PhysicsWorld::Step(float dt) {
     for (RigidBody* rb : w.bodies) w.ApplyPending(rb, dt);
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     // Written back before the spin is restored, so a kinematic body turned
-    // by MoveRotation still counts as moving.
+    // by TurnTo still counts as moving.
     for (RigidBody* rb : w.bodies) w.WriteBack(rb);
     for (const Impl::Turned& t : w.turned) t.body->SetAngularVelocity(t.angularVelocity);
 }

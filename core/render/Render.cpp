@@ -24,7 +24,7 @@ Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
     for (Scene* scene : Engine::current().liveScenes()) {
         for (const auto& go : EngineAccess::objects(scene)) {
-            if (!go->CompareTag("MainCamera") || !go->isActiveInTree()) continue;
+            if (!go->HasTag(Camera::mainTag) || !go->isActiveInTree()) continue;
             if (Camera* cam = go->Find<Camera>(); cam && cam->enabled()) return cam;
         }
     }
@@ -39,7 +39,7 @@ float Camera::halfWidth() const {
     return orthographicSize * float(pixelWidth()) / h;
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
+Vector3 Camera::ScreenToWorld(Vector3 p) const {
     const Vector3 c = transform()->position();
     const float w = float(std::max(1, pixelWidth()));
     const float h = float(std::max(1, pixelHeight()));
@@ -48,7 +48,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
     return {x, y, c.z + p.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
+Vector3 Camera::WorldToScreen(Vector3 p) const {
     const Vector3 c = transform()->position();
     const float w = float(std::max(1, pixelWidth()));
     const float h = float(std::max(1, pixelHeight()));

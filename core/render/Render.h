@@ -32,12 +32,14 @@ public:
     float orthographicSize = 5.f;
     Color backgroundColor = Color::Hex(0x6FB7E8);
 
-    /// The camera tagged "MainCamera" in the active scene (the first one found).
+    /// The tag that marks the scene's main camera.
+    static inline const std::string mainTag = "main camera";
+    /// The camera tagged `mainTag` in the active scene (the first one found).
     static Camera* main();
     /// Screen pixels (z ignored) to world; the result has the camera's z + `p.z`.
-    Vector3 ScreenToWorldPoint(Vector3 p) const;
+    Vector3 ScreenToWorld(Vector3 p) const;
     /// World to screen pixels (z: distance in front of the camera).
-    Vector3 WorldToScreenPoint(Vector3 p) const;
+    Vector3 WorldToScreen(Vector3 p) const;
     int pixelWidth() const;
     int pixelHeight() const;
     /// Half the view width in world units.
@@ -98,7 +100,7 @@ class SpriteRenderer final : public Behaviour {
 public:
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::white();
-    int sortingOrder = 0;
+    int drawOrder = 0;
     bool flipX = false;
     /// World bounds of the sprite as drawn (axis aligned).
     Bounds bounds() const;
@@ -110,7 +112,7 @@ public:
     std::vector<Vector3> points;
     float width = 0.05f;
     Color color = Color::white();
-    int sortingOrder = 0;
+    int drawOrder = 0;
     int positionCount() const { return int(points.size()); }
     void SetPositionCount(int n) { points.resize(size_t(n)); }
     void SetPosition(int i, Vector3 p) { points.at(size_t(i)) = p; }

@@ -28,7 +28,7 @@ SceneObject* worldSprite(const std::string& name, std::shared_ptr<const Sprite> 
     go->transform()->SetLocalPosition(pos);
     auto* sr = go->Add<SpriteRenderer>();
     sr->sprite = std::move(sprite);
-    sr->sortingOrder = order;
+    sr->drawOrder = order;
     return go;
 }
 
@@ -59,7 +59,7 @@ Image* image(SceneObject* go, std::shared_ptr<const Sprite> sprite, Color c) {
 
 void buildWorld() {
     SceneObject* camera = SceneObject::Create("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = Camera::mainTag;
     camera->transform()->SetPosition({0.f, 0.f, -10.f});
     camera->Add<Camera>()->orthographicSize = 5.f;
 
@@ -89,7 +89,7 @@ void buildWorld() {
     auto* string = bow->Add<LineRenderer>();
     string->width = 0.04f;
     string->color = Color::Hex(0xF5F0E0);
-    string->sortingOrder = 6;
+    string->drawOrder = 6;
     string->points = {bow->transform()->TransformPoint({-0.23f, 1.15f, 0.f}),
                       bow->transform()->TransformPoint({-1.05f, 0.f, 0.f}),
                       bow->transform()->TransformPoint({-0.23f, -1.15f, 0.f})};

@@ -556,9 +556,9 @@ void SceneRenderer::DrawWorld() {
             if (!go->isActiveInTree()) continue;
             for (const auto& c : go->components()) {
                 if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
-                    items.push_back({sr->sortingOrder, sr, false});
+                    items.push_back({sr->drawOrder, sr, false});
                 else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()); lr && lr->enabled())
-                    items.push_back({lr->sortingOrder, lr, true});
+                    items.push_back({lr->drawOrder, lr, true});
             }
         }
     }
@@ -578,7 +578,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     const float perUnit = H / (2.f * cam.orthographicSize);
     const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
     const float h = std::fabs(sprite.size().y * scale.y) * perUnit;
-    const Vector3 p = cam.WorldToScreenPoint(t->position());
+    const Vector3 p = cam.WorldToScreen(t->position());
     // Off screen however it is turned: skip before rasterising anything.
     const float reach = w + h;
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
@@ -619,7 +619,7 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
     };
     std::vector<SDL_FPoint> pts;
     for (const Vector3& w : lr.points) {
-        const Vector3 s = cam.WorldToScreenPoint(w);
+        const Vector3 s = cam.WorldToScreen(w);
         pts.push_back({s.x, s.y});
     }
     for (size_t i = 0; i + 1 < pts.size(); ++i) {

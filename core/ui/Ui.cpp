@@ -244,7 +244,7 @@ std::vector<Canvas*> UiSystem::rootCanvases() {
         }
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                     [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
     return out;
 }
 

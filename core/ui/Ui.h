@@ -66,7 +66,7 @@ class SafeAreaRect final : public Behaviour {};
 class Canvas final : public Behaviour {
 public:
     Vector2 referenceResolution{1920.f, 1080.f};
-    int sortingOrder = 0;
+    int drawOrder = 0;
     /// Screen pixels per canvas unit.
     float scaleFactor() const;
     /// The canvas size in its own units.

@@ -145,7 +145,7 @@ TEST_F(AdsManagerTest, AResultReportedOffTheGameThreadIsHandledOnIt) {
     ASSERT_TRUE(first->Request());
     Frames(1);
     first->outcomes.clear();
-    std::thread service([] { AdsManager::instance->OnAdsDidFinish("rewardedVideo", AdOutcome::Skipped); });
+    std::thread service([] { AdsManager::instance->OnAdFinished("rewardedVideo", AdOutcome::Skipped); });
     service.join();
     EXPECT_TRUE(first->outcomes.empty());
     Frames(1);

@@ -58,7 +58,7 @@ protected:
     void LoadLevel(int arrows, Vector2 bowAt = {-6.8f, -1.f}) {
         Scenes::Register("TestLevel", [this, arrows, bowAt] {
             SceneObject* camera = SceneObject::Create("Main Camera");
-            camera->tag = "MainCamera";
+            camera->tag = Camera::mainTag;
             camera->transform()->SetPosition({0.f, 0.f, -10.f});
             camera->Add<Camera>()->orthographicSize = 5.f;
 
@@ -92,7 +92,7 @@ protected:
     }
 
     Vector2 ToScreen(Vector2 world) const {
-        return Camera::main()->WorldToScreenPoint({world.x, world.y, 0.f}).xy();
+        return Camera::main()->WorldToScreen({world.x, world.y, 0.f}).xy();
     }
     void Pointer(PointerEvent::Type type, Vector2 world) {
         engine.PushPointer({type, PointerDevice::Mouse, ToScreen(world)});

@@ -22,7 +22,7 @@ struct Listener final : AdsServiceListener {
     void OnAdsReady(const std::string& p) override { heard.push_back("ready " + p); }
     void OnAdsDidError(const std::string&) override { heard.push_back("error"); }
     void OnAdsDidStart(const std::string& p) override { heard.push_back("start " + p); }
-    void OnAdsDidFinish(const std::string& p, AdOutcome r) override {
+    void OnAdFinished(const std::string& p, AdOutcome r) override {
         static const char* names[] = {"failed", "skipped", "finished"};
         heard.push_back(std::string(names[int(r)]) + " " + p +
                         (Engine::current().suspended() ? " while suspended" : ""));

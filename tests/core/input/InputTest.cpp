@@ -125,13 +125,13 @@ TEST(InputActions, PositionFollowsItsOwnDeviceAndIsReadInPressHandlers) {
     Action& touchPos = asset->FindActionMap("Touch").FindAction("Position");
     Vector2 seen{};
     asset->FindActionMap("Mouse").FindAction("Down").AddPerformed(
-        [&](ActionContext&) { seen = mousePos.ReadValueVector2(); });
+        [&](ActionContext&) { seen = mousePos.ReadVector(); });
 
     Input::Deliver(Event(PointerEvent::Type::Down, PointerDevice::Mouse, 400.f, 600.f));
     EXPECT_EQ(seen, Vector2(400.f, 600.f));
     Input::Deliver(Event(PointerEvent::Type::Move, PointerDevice::Touch, 7.f, 8.f));
-    EXPECT_EQ(mousePos.ReadValueVector2(), Vector2(400.f, 600.f));
-    EXPECT_EQ(touchPos.ReadValueVector2(), Vector2(7.f, 8.f));
+    EXPECT_EQ(mousePos.ReadVector(), Vector2(400.f, 600.f));
+    EXPECT_EQ(touchPos.ReadVector(), Vector2(7.f, 8.f));
     EXPECT_EQ(Input::lastPosition(PointerDevice::Touch), Vector2(7.f, 8.f));
 }
 

@@ -76,5 +76,5 @@ TEST_F(Transforms, FindsComponentsOnParentsAndChildren) {
     EXPECT_EQ(c->FindInChildren<Recorder>(true), deep);
     EXPECT_EQ(p->transform()->FindChild("c/g"), g->transform());
     g->tag = "arrow";
-    EXPECT_TRUE(deep->CompareTag("arrow"));
+    EXPECT_TRUE(deep->HasTag("arrow"));
 }

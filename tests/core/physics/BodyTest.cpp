@@ -26,7 +26,7 @@ TEST_F(Bodies, RelativeForceFollowsTheLatestTurnAndActsOverOneStep) {
     auto* rb = arrow->Find<RigidBody>();
     arrow->transform()->SetRotation(Quaternion::AngleZ(90.f));
     rb->SetBodyType(BodyType::Dynamic);
-    rb->AddRelativeForce({100.f, 0.f});
+    rb->AddLocalForce({100.f, 0.f});
 
     Steps(1);
     const float dv = 100.f / 2.f * GameTime::physicsStep();  // F / m * dt
@@ -50,7 +50,7 @@ struct TurnCase {
 };
 
 // The angle is reached at the next step, not before, and no spin is left over.
-TEST_F(Bodies, MoveRotationReachesTheAngleAtTheNextStep) {
+TEST_F(Bodies, TurnToReachesTheAngleAtTheNextStep) {
     const TurnCase cases[] = {
         {"dynamic", BodyType::Dynamic, false, 0.f, 30.f},
         {"dynamic, more than a quarter turn", BodyType::Dynamic, false, 0.f, 170.f},
@@ -71,7 +71,7 @@ TEST_F(Bodies, MoveRotationReachesTheAngleAtTheNextStep) {
         });
         SceneObject* go = Find("body");
         auto* rb = go->Find<RigidBody>();
-        rb->MoveRotation(c.to);
+        rb->TurnTo(c.to);
         EXPECT_NEAR(AngleDiff(rb->rotation(), c.from), 0.f, 1e-3f);
         Steps(1);
         EXPECT_NEAR(AngleDiff(rb->rotation(), c.to), 0.f, 1e-3f);

@@ -21,20 +21,20 @@ TEST_P(CameraShapes, ScreenCornersAndCentreMapToTheViewAndBack) {
     EXPECT_NEAR(cam->halfWidth(), halfW, 1e-4f);
 
     // Screen origin top left, y down; world y up.
-    const Vector3 topLeft = cam->ScreenToWorldPoint({0.f, 0.f, 0.f});
+    const Vector3 topLeft = cam->ScreenToWorld({0.f, 0.f, 0.f});
     EXPECT_NEAR(topLeft.x, s.camera.x - halfW, 1e-4f);
     EXPECT_NEAR(topLeft.y, s.camera.y + s.size, 1e-4f);
     EXPECT_NEAR(topLeft.z, s.camera.z, 1e-6f);
-    const Vector3 bottomRight = cam->ScreenToWorldPoint({float(s.w), float(s.h), 10.f});
+    const Vector3 bottomRight = cam->ScreenToWorld({float(s.w), float(s.h), 10.f});
     EXPECT_NEAR(bottomRight.x, s.camera.x + halfW, 1e-4f);
     EXPECT_NEAR(bottomRight.y, s.camera.y - s.size, 1e-4f);
     EXPECT_NEAR(bottomRight.z, s.camera.z + 10.f, 1e-5f);
-    const Vector3 centre = cam->ScreenToWorldPoint({s.w / 2.f, s.h / 2.f, 0.f});
+    const Vector3 centre = cam->ScreenToWorld({s.w / 2.f, s.h / 2.f, 0.f});
     EXPECT_NEAR(centre.x, s.camera.x, 1e-4f);
     EXPECT_NEAR(centre.y, s.camera.y, 1e-4f);
 
     for (const Vector3 p : {Vector3{13.f, 977.f}, Vector3{float(s.w) - 1.f, 3.5f}, Vector3{400.f, 600.f}}) {
-        const Vector3 back = cam->WorldToScreenPoint(cam->ScreenToWorldPoint(p));
+        const Vector3 back = cam->WorldToScreen(cam->ScreenToWorld(p));
         EXPECT_NEAR(back.x, p.x, 2e-3f);
         EXPECT_NEAR(back.y, p.y, 2e-3f);
         EXPECT_NEAR(back.z, 0.f, 1e-5f);
@@ -49,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraShapes,
 TEST_F(RenderTest, HalfViewOfAWideScreenMatchesTheArenaFigures) {
     StartIn(1920, 1080, [] { MakeCamera(5.f); });
     Camera* cam = Camera::main();
-    const Vector3 a = cam->ScreenToWorldPoint({0.f, 0.f, 0.f});
-    const Vector3 b = cam->ScreenToWorldPoint({1920.f, 0.f, 0.f});
-    const Vector3 c = cam->ScreenToWorldPoint({0.f, 1080.f, 0.f});
+    const Vector3 a = cam->ScreenToWorld({0.f, 0.f, 0.f});
+    const Vector3 b = cam->ScreenToWorld({1920.f, 0.f, 0.f});
+    const Vector3 c = cam->ScreenToWorld({0.f, 1080.f, 0.f});
     EXPECT_NEAR(Vector2::Distance(a.xy(), b.xy()) / 2.f, 8.88889f, 1e-4f);
     EXPECT_NEAR(Vector2::Distance(a.xy(), c.xy()) / 2.f, 5.f, 1e-5f);
 }

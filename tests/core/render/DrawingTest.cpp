@@ -17,7 +17,7 @@ SceneObject* MakeSprite(const std::string& fill, Vector3 pos, int order, int w =
     go->transform()->SetPosition(pos);
     auto* sr = go->Add<SpriteRenderer>();
     sr->sprite = RenderTest::Box(fill, w, h);
-    sr->sortingOrder = order;
+    sr->drawOrder = order;
     return go;
 }
 

@@ -10,7 +10,7 @@ SceneObject* MakeSprite(const std::string& name, std::shared_ptr<const Sprite> s
     go->transform()->SetPosition(pos);
     auto* sr = go->Add<SpriteRenderer>();
     sr->sprite = std::move(sprite);
-    sr->sortingOrder = order;
+    sr->drawOrder = order;
     return go;
 }
 
@@ -34,7 +34,7 @@ public:
     Image* dim = nullptr;
     void DropTextures() { backend->scene().textures().Clear(); }
     void MoveDiscTo(Vector2 screen) {
-        Vector3 p = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 10.f});
+        Vector3 p = Camera::main()->ScreenToWorld({screen.x, screen.y, 10.f});
         p.z = 0.f;
         disc->transform()->SetPosition(p);
     }

@@ -50,7 +50,7 @@ protected:
 
     static SceneObject* MakeCamera(float size = 5.f, Vector3 pos = {0.f, 0.f, -10.f}) {
         SceneObject* go = SceneObject::Create("Main Camera");
-        go->tag = "MainCamera";
+        go->tag = Camera::mainTag;
         go->transform()->SetPosition(pos);
         go->Add<Camera>()->orthographicSize = size;
         return go;
