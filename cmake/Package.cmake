@@ -71,7 +71,9 @@ install(FILES ${desktop_out}/copyright DESTINATION share/doc/archery)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME archery)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Archery developers")
+# Debian asks for "Name <address>"; the studio sets its own when it publishes.
+set(ARCHERY_PACKAGE_MAINTAINER "The Archery developers" CACHE STRING "The Debian package's Maintainer field")
+set(CPACK_PACKAGE_CONTACT "${ARCHERY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D archery game: aim, pull the bow, hit the centre")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Fifty levels in five worlds: drag to aim and pull the bow, let go
 to shoot, and hit the centre rings before the time or the arrows run out.
