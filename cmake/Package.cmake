@@ -90,7 +90,8 @@ if(ARCHERY_TESTS)
   # Packs this build's own binary (packing a second, Release build would cost
   # CI a whole build), unpacks it into a scratch root and plays it from there.
   add_test(NAME package_installs_and_plays
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/package/installed-game ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/package/installed-game ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+    ${CMAKE_CPACK_COMMAND})
   set_tests_properties(package_installs_and_plays PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
   add_test(NAME readme_images_exist COMMAND ${CMAKE_SOURCE_DIR}/tests/package/readme-images ${CMAKE_SOURCE_DIR}/README.md)
