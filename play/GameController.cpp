@@ -171,9 +171,28 @@ void GameController::RestartGame() {
     if (GameMaster::instance) GameMaster::instance->Restart();
 }
 
+// The panel covers the whole screen and takes every press: the game it
+// covers must stand still, or its clock runs out while no shot is possible.
 void GameController::Settings() {
     if (!settingsPanel || !gameCanvas) return;
+    if (!heldBySettings) {
+        heldBySettings = true;
+        scaleBeforeSettings = GameTime::scale();
+        GameTime::SetScale(0.f);
+        if (gState == GState::PLAYING) {
+            gState = GState::PAUSED;
+            pausedBySettings = true;
+        }
+    }
     Copy(*settingsPanel, gameCanvas->transform());
+}
+
+void GameController::SettingsClosed() {
+    if (!heldBySettings) return;
+    heldBySettings = false;
+    GameTime::SetScale(scaleBeforeSettings);
+    if (pausedBySettings && gState == GState::PAUSED) gState = GState::PLAYING;
+    pausedBySettings = false;
 }
 
 void GameController::NextLevel() {

@@ -60,8 +60,11 @@ public:
     void GoHome();
     /// Loads this level scene again.
     void RestartGame();
-    /// Opens a copy of the settings panel on the canvas.
+    /// Opens a copy of the settings panel on the canvas and holds the level
+    /// game (clock, targets, arrows in flight) until SettingsClosed.
     void Settings();
+    /// The settings panel went: the level game goes on as it was.
+    void SettingsClosed();
     /// Hides the finished panel and loads the next level scene.
     void NextLevel();
     /// Ends the level game lost: opens the second-chance offer or the game-over panel.
@@ -92,4 +95,7 @@ private:
     int lastTimeUpdate = 0;  // game time, whole seconds, of the last clock step
     bool warningActive = false;
     bool pausedByPlayer = false;  // PAUSED came from PauseGame, not from the offer
+    bool heldBySettings = false;  // the settings panel is open and holds time
+    bool pausedBySettings = false;  // PAUSED came from opening the settings in play
+    float scaleBeforeSettings = 1.f;
 };
