@@ -95,6 +95,7 @@ Hud BuildHud(Transform* canvas) {
     // Hidden until play begins (the game controller shows it then): resuming
     // from a pause taken during the countdown would start play under the start panel.
     hud.pause->sceneObject()->SetActive(false);
+    hud.pause->back = true;  // Back pauses a game in play
     hud.settings = IconButton(canvas, "Settings", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
@@ -144,6 +145,7 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
                                 "icon_play");
     resume->onClick.AddListener(game, &GameController::ResumeGame);
     HideOnClick(resume, pause.root);
+    resume->back = true;
     Button* restart = TextButton(pause.card, "Restart", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
                                  "icon_restart");
     restart->onClick.AddListener(game, &GameController::RestartGame);
@@ -173,6 +175,7 @@ void BuildGameOverPanel(Transform* canvas, GameController* game) {
     Button* home = TextButton(over.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
                               "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     game->gameOverPanel = over.root;
 }
 
@@ -203,6 +206,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     close->onClick.AddListener(watch, &WatchVideo::ClosePanel);
     // The game-over panel lies beneath this one: declining uncovers it.
     HideOnClick(close, offer.root);
+    close->back = true;
     watch->closeButton = close;
     watch->watchVideoButton = button;
     watch->videoStatusText = status;
@@ -229,6 +233,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
     const float y = -250.f;
     Button* home = IconButton(done.card, "GoHome", "icon_levels", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     Button* restart = IconButton(done.card, "Restart", "icon_restart", Palette::warm,
                                  Centered({-210.f, y}, {104.f, 104.f}));
     restart->onClick.AddListener(game, &GameController::RestartGame);
