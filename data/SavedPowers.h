@@ -6,6 +6,7 @@
 // same kind in powers/PowerKinds.h.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 
 #include "data/BowPower.h"
@@ -54,4 +55,7 @@ constexpr bool InKindOrder(const Rows& rows) {
 static_assert(InKindOrder(savedPowers));
 
 /// The row of a kind.
-constexpr const SavedPower& SavedPowerOf(PowerKind kind) { return savedPowers[size_t(kind)]; }
+constexpr const SavedPower& SavedPowerOf(PowerKind kind) {
+    assert(size_t(kind) < powerCount && "a power kind outside the table");
+    return savedPowers[size_t(kind)];
+}

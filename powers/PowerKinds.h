@@ -6,6 +6,7 @@
 // over these rows.
 
 #include <array>
+#include <cassert>
 
 #include "core/Math.h"
 #include "data/SavedPowers.h"
@@ -46,4 +47,7 @@ inline constexpr std::array<PowerKindRow, powerCount> powerKinds{{
 static_assert(InKindOrder(powerKinds));
 
 /// The row of a kind.
-constexpr const PowerKindRow& PowerKindOf(PowerKind kind) { return powerKinds[size_t(kind)]; }
+constexpr const PowerKindRow& PowerKindOf(PowerKind kind) {
+    assert(size_t(kind) < powerCount && "a power kind outside the table");
+    return powerKinds[size_t(kind)];
+}
