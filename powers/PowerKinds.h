@@ -4,6 +4,12 @@
 // show it, which action its button calls and how long that locks the button.
 // The power panel, its builder, the shop's and the chest's builders loop
 // over these rows.
+//
+// A new power is a row here and in data/SavedPowers.h, its members in the
+// records (PowersData, BowPower) and its named fields beside the shop's and
+// the chest's rows (shop/ShopController.h, menus/OpenChest.h), its action
+// and routine in PowerController, and its icon. Every table is checked
+// against the kinds' order when it compiles, so a missing row fails the build.
 
 #include <array>
 #include <cassert>
