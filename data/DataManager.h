@@ -35,7 +35,7 @@ public:
 
     static constexpr int levelCount = 50;
     static constexpr int bowCount = 15;
-    /// Of every power, owned on a first run.
+    /// How many of each power a first run owns.
     static constexpr int firstRunPowerCount = 10;
 
     const std::string musicStateTag = "MUSIC_STATR_TAG";

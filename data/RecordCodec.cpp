@@ -35,7 +35,8 @@ struct Schema {
     std::vector<Field> fields;
 };
 
-// The most members a record has: the powers record, a price and a count per power.
+// The most members a record has: the powers record has a price and a count
+// per power, the gold video's five.
 constexpr size_t maxFields = std::max<size_t>(2 * powerCount, 5);
 using Raw = std::array<uint64_t, maxFields>;  // member values as stored, in schema order
 
