@@ -225,5 +225,15 @@ void GameController::GameFinished() {
     pausedByPlayer = false;
     gState = GState::FINISHED;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    if (finishing) return;
+    finishing = true;
+    goldAtFinish = goldEarned;
+    StartRoutine(ShowFinishedPanel());
+}
+
+// The winning arrow stays in sight, with what it scored, before the panel
+// covers it.
+Routine GameController::ShowFinishedPanel() {
+    co_await WaitSeconds{winHoldSeconds};
     SetActive(gameFinishedPanel, true);
 }
