@@ -13,6 +13,7 @@ void RoadController::PrepareFitted(const SceneObject& road, float cameraSize) {
 }
 
 void RoadController::Fit() {
+    fitted.Changed();
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
     if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit
