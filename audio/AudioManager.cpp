@@ -48,6 +48,7 @@ void AudioManager::StopBackgroundMusic() {
 void AudioManager::StopAllGameEffects() {
     StopBackgroundMusic();
     if (AudioSource* effects = effectSource.get()) effects->Stop();
+    if (AudioSource* feedback = feedbackSource.get()) feedback->Stop();
 }
 
 void AudioManager::PlayTimesUpEffect() { PlayEffect(timesUpEffect, 1.f); }
@@ -64,4 +65,15 @@ void AudioManager::PlayTargetImpactEffet() { PlayEffect(targetImpact, 1.f); }
 void AudioManager::PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!canPlayEffect) return;
     if (AudioSource* effects = effectSource.get()) effects->PlayOneShot(clip, volumeScale);
+}
+
+void AudioManager::PlayBullseyeEffect() { PlayFeedback(bullseyeEffect, 1.f); }
+
+void AudioManager::PlayMissEffect() { PlayFeedback(missEffect, 0.8f); }
+
+void AudioManager::PlayFullPullEffect() { PlayFeedback(fullPullEffect, 0.6f); }
+
+void AudioManager::PlayFeedback(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
+    if (!canPlayEffect || !clip) return;
+    if (AudioSource* feedback = feedbackSource.get()) feedback->PlayOneShot(clip, volumeScale);
 }

@@ -11,6 +11,7 @@
 #include "content/Arena.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
+#include "content/Feedback.h"
 #include "content/LevelPanels.h"
 #include "content/LevelTeaching.h"
 #include "content/UiKit.h"
@@ -19,6 +20,7 @@
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
+#include "play/CameraShake.h"
 #include "play/DebugWinner.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
@@ -33,6 +35,7 @@ void BuildCamera(float size) {
     go->tag = Camera::mainTag;
     go->transform()->SetPosition({0.f, 0.f, -10.f});
     go->Add<Camera>()->orthographicSize = size;
+    go->Add<CameraShake>();
 }
 
 LevelController* BuildLevelController(const nlohmann::json& level) {
@@ -83,6 +86,7 @@ void BuildLevelScene(const nlohmann::json& level) {
     SceneObject* canvas = MakeCanvas("GameCanvas");
     BuildLevelPanels(canvas, game, level);
     AddDragHint(canvas, level);
+    BuildHitFeedback(canvas);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());

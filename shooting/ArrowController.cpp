@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "core/objects/GameTags.h"
 #include "core/render/Render.h"
+#include "play/HitFeedback.h"
 
 void ArrowController::OnCreate() {
     currentArrow = this;
@@ -47,6 +48,7 @@ void ArrowController::OnTriggerContact(Collider& other) {
     if (otherObject.HasTag(sceneObject()->tag)) return;
     triggerEntered = true;
     if (otherObject.HasTag(GameTags::cCleanerTag)) {
+        if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->WallMiss();
         Destroy(sceneObject());
         return;
     }
