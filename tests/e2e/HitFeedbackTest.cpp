@@ -21,6 +21,8 @@
 #include "core/ui/Ui.h"
 #include "play/CameraShake.h"
 #include "play/GameController.h"
+#include "shooting/BowController.h"
+#include "shooting/PullMeter.h"
 #include "tests/TempDir.h"
 #include "tests/e2e/FreshLevel.h"
 
@@ -125,6 +127,31 @@ TEST_F(HitFeedbackTest, AWeakShotIntoTheGroundThudsAndRaisesDustWithoutScoring) 
     EXPECT_EQ(seen.sounds.count("thud.wav"), 1u);
     EXPECT_TRUE(seen.words.empty());
     EXPECT_EQ(seen.largestShift, 0.f);
+}
+
+// The meter fills with the pull, ticks once on reaching the limit however
+// long it is held there, and goes when the arrow does.
+TEST_F(HitFeedbackTest, ThePullMeterFillsToTheLimitTicksOnceThereAndGoesOnRelease) {
+    using T = PointerEvent::Type;
+    const std::vector<ReplayEvent> events = {{3.2f, T::Down, {400.f, 540.f}}, {3.3f, T::Move, {346.f, 545.f}}};
+    Play(events, 3.5f, true);
+    const PullMeter& meter = *BowController::instance->Find<PullMeter>();
+    EXPECT_NEAR(meter.Share(), 0.5f, 0.05f);
+    EXPECT_GT(meter.fill->positionCount(), 2);
+    EXPECT_LT(meter.fill->positionCount(), meter.track->positionCount());
+    AudioLog::Clear();
+    engine->PushPointer({T::Move, PointerDevice::Mouse, {240.f, 550.f}});
+    engine->RunFor(0.6f, kDt);  // at the limit, and held there
+    EXPECT_EQ(meter.Share(), 1.f);
+    EXPECT_EQ(meter.fill->positionCount(), meter.track->positionCount());
+    int ticks = 0;
+    for (const PlayedSound& s : AudioLog::played()) ticks += s.clip == "pulltick.wav" ? 1 : 0;
+    EXPECT_EQ(ticks, 1);
+    EXPECT_GT(meter.string->width, meter.restWidth);
+    engine->PushPointer({T::Up, PointerDevice::Mouse, {240.f, 550.f}});
+    engine->RunFor(0.1f, kDt);
+    EXPECT_EQ(meter.track->positionCount(), 0);
+    EXPECT_EQ(meter.string->width, meter.restWidth);
 }
 
 }  // namespace
