@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 
 class OpenChest final : public Behaviour {
@@ -31,6 +32,7 @@ public:
     Ref<SceneObject> freezePanel;         // editor-set
     Ref<SceneObject> centerPanel;         // editor-set
     Ref<SceneObject> collectChestButton;  // editor-set
+    REQUIRED_FIELDS(goldPanel, ghostPanel, slowPanel, shieldPanel, freezePanel, centerPanel, collectChestButton)
 
     /// The collect button's action.
     void Collect();

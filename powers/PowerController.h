@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 #include "data/BowPower.h"
@@ -31,6 +32,9 @@ public:
     BowPower bowPower;
     PowersData powersData;
     CVPower cvPower = CVPower::GHOST;
+    REQUIRED_FIELDS(videoStatusText, ghostArrowButton, ghostArrowCount, slowMotionButton, slowMotionCount,
+                    targetsShieldButton, targetsShieldCount, freezeAllButton, freezeAllCount, centerShootButton,
+                    centerShootCount)
 
     /// Seconds of game time a timed power runs and locks its button.
     static constexpr float effectSeconds = 8.f;

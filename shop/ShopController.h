@@ -9,6 +9,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 #include "data/BowData.h"
@@ -56,6 +57,11 @@ public:
     std::vector<std::string> bowNames;      // editor-set: one per entry of `bows`
     Color yesColor = Color::white();        // editor-set: a power line reading "Yes"
     Color noColor = Color::white();         // editor-set: a power line reading "No"
+    REQUIRED_FIELDS(fade, goldPanel, goldText, watchVideoButton, videoStatusText, bowImage, arrowImage, bonusText,
+                    ghostArrowText, slowMotionText, targetsShieldText, freezAllText, centerShootText, buyButton,
+                    equipButton, leftButton, rightButton, bows, powerGhostText, powerSlowText, powerShieldText,
+                    powerFreezeText, powerCenterText, powerGhostBuyButton, powerSlowBuyButton, powerShieldBuyButton,
+                    powerFreezeBuyButton, powerCenterBuyButton, bowNameText, bowNumberText, bowNames)
 
     /// Shows the previous bow for -1, else the next one; browsing stops at both ends.
     void ChangeBowsView(int side);
