@@ -32,7 +32,7 @@ public:
     /// Records the hit bird and ends the game through the game controller.
     void BirdKilled(SceneObject* animal);
     /// Removes the recorded bird, if it still exists, and shows the bird-kill
-    /// effect in its place (once; without an effect template the bird still goes).
+    /// effect in its place (once).
     void BirdKillEffect();
 
 private:

@@ -19,9 +19,7 @@ int Plus(int amount, int gift) {
     return amount > std::numeric_limits<int>::max() - gift ? std::numeric_limits<int>::max() : amount + gift;
 }
 
-void SetShown(const Ref<SceneObject>& picture, bool shown) {
-    if (SceneObject* go = picture.get()) go->SetActive(shown);
-}
+void SetShown(const Ref<SceneObject>& picture, bool shown) { picture->SetActive(shown); }
 }  // namespace
 
 OpenChest::ChestGift OpenChest::DrawChestGift(const RandomRange& range) {
@@ -67,7 +65,7 @@ Routine OpenChest::CollectAndCloseOpenChest() {
     const std::array<Ref<SceneObject>*, 6> pictures{&goldPanel, &ghostPanel,  &slowPanel,
                                                     &shieldPanel, &freezePanel, &centerPanel};
     for (Ref<SceneObject>* picture : pictures) {
-        if (SceneObject* go = picture->get(); go && go->isActive()) go->SetActive(false);
+        if ((*picture)->isActive()) (*picture)->SetActive(false);
         co_await WaitSeconds{kStep};
     }
     if (HomeController* home = HomeController::instance.get()) home->ResetChestTime();
