@@ -16,13 +16,9 @@ namespace {
 
 size_t Index(PowerController::CVPower power) { return size_t(power); }
 
-void SetActive(const Ref<Button>& button, bool active) {
-    if (Button* b = button.get()) b->sceneObject()->SetActive(active);
-}
+void SetActive(const Ref<Button>& button, bool active) { button->sceneObject()->SetActive(active); }
 
-void ShowCount(const Ref<Text>& label, int count) {
-    if (Text* t = label.get()) t->text = count >= 1 ? std::to_string(count) : "+";
-}
+void ShowCount(const Ref<Text>& label, int count) { label->text = count >= 1 ? std::to_string(count) : "+"; }
 
 }  // namespace
 
@@ -40,10 +36,10 @@ void PowerController::OnDisabled() {
     if (cut(CVPower::SLOWMOTION)) TargetController::inSlowMotion = BShController::inSlowMotion = false;
     if (cut(CVPower::FREEZEALL)) TargetController::inFreeze = BShController::inFreeze = false;
     if (cut(CVPower::TARGETSSHIELD)) TargetController::inShield = AnimalController::inShield = false;
-    Unlock(CVPower::SLOWMOTION, slowMotionButton.get());
-    Unlock(CVPower::FREEZEALL, freezeAllButton.get());
-    Unlock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
-    Unlock(CVPower::CENTER, centerShootButton.get());
+    Unlock(CVPower::SLOWMOTION, *slowMotionButton);
+    Unlock(CVPower::FREEZEALL, *freezeAllButton);
+    Unlock(CVPower::TARGETSSHIELD, *targetsShieldButton);
+    Unlock(CVPower::CENTER, *centerShootButton);
 }
 
 void PowerController::LoadBowPowersButton() {
@@ -107,64 +103,64 @@ void PowerController::UseTimedPower(CVPower power, Routine (PowerController::*ro
 }
 
 Routine PowerController::SlowTime() {
-    Lock(CVPower::SLOWMOTION, slowMotionButton.get());
+    Lock(CVPower::SLOWMOTION, *slowMotionButton);
     TargetController::inSlowMotion = true;
     BShController::inSlowMotion = true;
     co_await WaitSeconds{effectSeconds};
     TargetController::inSlowMotion = false;
     BShController::inSlowMotion = false;
-    Unlock(CVPower::SLOWMOTION, slowMotionButton.get());
+    Unlock(CVPower::SLOWMOTION, *slowMotionButton);
 }
 
 Routine PowerController::FreezeTime() {
-    Lock(CVPower::FREEZEALL, freezeAllButton.get());
+    Lock(CVPower::FREEZEALL, *freezeAllButton);
     TargetController::inFreeze = true;
     BShController::inFreeze = true;
     co_await WaitSeconds{effectSeconds};
     TargetController::inFreeze = false;
     BShController::inFreeze = false;
-    Unlock(CVPower::FREEZEALL, freezeAllButton.get());
+    Unlock(CVPower::FREEZEALL, *freezeAllButton);
 }
 
 Routine PowerController::ShieldAllTargets() {
-    Lock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
+    Lock(CVPower::TARGETSSHIELD, *targetsShieldButton);
     TargetController::inShield = true;
     AnimalController::inShield = true;
     co_await WaitSeconds{effectSeconds};
     TargetController::inShield = false;
     AnimalController::inShield = false;
-    Unlock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
+    Unlock(CVPower::TARGETSSHIELD, *targetsShieldButton);
 }
 
 Routine PowerController::ShootTargetCenter() {
-    Lock(CVPower::CENTER, centerShootButton.get());
+    Lock(CVPower::CENTER, *centerShootButton);
     co_await WaitSeconds{1.f};
     if (GameController* game = GameController::instance.get()) game->centerShoot += 1;
     co_await WaitSeconds{1.f};
-    Unlock(CVPower::CENTER, centerShootButton.get());
+    Unlock(CVPower::CENTER, *centerShootButton);
 }
 
-void PowerController::Lock(CVPower power, Button* button) {
-    if (button) button->interactable = false;
+void PowerController::Lock(CVPower power, Button& button) {
+    button.interactable = false;
     lockedUntil[Index(power)] = GameTime::sinceStart() + LockSeconds(power);
 }
 
-void PowerController::Unlock(CVPower power, Button* button) {
+void PowerController::Unlock(CVPower power, Button& button) {
     if (lockedUntil[Index(power)] <= 0.f) return;
-    if (button) button->interactable = true;
+    button.interactable = true;
     lockedUntil[Index(power)] = 0.f;
 }
 
 // --- refill by video ---------------------------------------------------------
 
 void PowerController::ShowVideo(CVPower power) {
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
+    videoStatusText->sceneObject()->SetActive(true);
     if (!Application::internetReachable()) {
         ShowFailure("No internet connection!");
         return;
     }
     cvPower = power;
-    if (Text* status = videoStatusText.get()) status->text = "looking for video...";
+    videoStatusText->text = "looking for video...";
     AdsManager* ads = AdsManager::instance.get();
     if (!ads) {
         ShowFailure("sorry no video found...");
@@ -185,7 +181,7 @@ void PowerController::OnVideStatusChange(AdsManager::RVStatus status) {
 
 void PowerController::OnVideoSuccess() {
     if (int* count = CountField(cvPower)) *count += 1;
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    videoStatusText->sceneObject()->SetActive(false);
     ReloadPowersData();
 }
 
@@ -195,9 +191,9 @@ void PowerController::ShowFailure(const std::string& message) {
 }
 
 Routine PowerController::OnVideoFailed() {
-    if (Text* status = videoStatusText.get()) status->text = text;
+    videoStatusText->text = text;
     co_await WaitSeconds{1.f};
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    videoStatusText->sceneObject()->SetActive(false);
 }
 
 // --- what the panel's look reads -----------------------------------------------

@@ -78,8 +78,8 @@ private:
     Routine FreezeTime();
     Routine ShieldAllTargets();
     Routine ShootTargetCenter();
-    void Lock(CVPower power, Button* button);
-    void Unlock(CVPower power, Button* button);
+    void Lock(CVPower power, Button& button);
+    void Unlock(CVPower power, Button& button);
     int* CountField(CVPower power);
 
     std::string text;  // the failure message OnVideoFailed shows

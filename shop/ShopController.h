@@ -51,7 +51,7 @@ public:
     Ref<Button> powerShieldBuyButton;       // editor-set
     Ref<Button> powerFreezeBuyButton;       // editor-set
     Ref<Button> powerCenterBuyButton;       // editor-set
-    // The shown bow's name and place in the list; both may be empty.
+    // The shown bow's name and place in the list.
     Ref<Text> bowNameText;                  // editor-set
     Ref<Text> bowNumberText;                // editor-set: "2 / 15"
     std::vector<std::string> bowNames;      // editor-set: one per entry of `bows`
