@@ -50,7 +50,7 @@ concept Checkable = requires(std::string_view n, const T& v, std::vector<std::st
 template <class T>
 void Check(std::string_view name, const std::vector<T>& list, std::vector<std::string>& unset) {
     if (list.empty()) {
-        unset.push_back(std::string(name) + " (empty)");
+        unset.emplace_back(name);
         return;
     }
     if constexpr (Checkable<T>) {

@@ -44,10 +44,10 @@ protected:
         std::filesystem::remove_all(dataDir, ignored);
     }
 
-    // One line per empty field: where, on which object, which behaviour, which field.
+    // One line per empty field: the scene, the object, the behaviour and the field.
     static void Note(const std::string& where, const SceneObject& root, std::vector<std::string>& problems) {
         for (const UnsetField& u : UnsetFieldsIn(root))
-            problems.push_back(where + ": " + u.object + ": " + u.behaviour + "." + u.field);
+            problems.push_back(where + ", object \"" + u.object + "\": " + u.behaviour + "." + u.field + " is empty");
     }
 };
 
@@ -71,9 +71,9 @@ TEST_F(SceneWiring, EverySceneAndTemplateSetsEveryRequiredField) {
     std::vector<std::string> problems;
     for (const std::string& scene : scenes) {
         ASSERT_TRUE(engine.LoadFirstScene(scene));
-        for (SceneObject* root : engine.activeScene()->rootObjects()) Note(scene, *root, problems);
+        for (SceneObject* root : engine.activeScene()->rootObjects()) Note("scene " + scene, *root, problems);
         if (scene == "Splash")  // it makes the objects that outlive every scene
-            for (SceneObject* root : engine.persistentScene()->rootObjects()) Note(scene, *root, problems);
+            for (SceneObject* root : engine.persistentScene()->rootObjects()) Note("scene " + scene, *root, problems);
     }
     // The level builder finishes these where it places them (a bird's target,
     // a target's shields): their copies were checked in the levels above.

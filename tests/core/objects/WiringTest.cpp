@@ -46,8 +46,8 @@ TEST_F(Wiring, EveryKindOfFieldLeftEmptyIsNamedInDeclarationOrder) {
         w->sceneName.clear();
     });
     const std::vector<UnsetField> unset = UnsetFieldsIn(*Scenes::activeScene()->Find("Root"));
-    EXPECT_EQ(Fields(unset), (std::vector<std::string>{"target", "marks (empty)", "numbers (empty)", "pair.first",
-                                                       "picture", "sceneName", "onDone"}));
+    EXPECT_EQ(Fields(unset), (std::vector<std::string>{"target", "marks", "numbers", "pair.first", "picture",
+                                                       "sceneName", "onDone"}));
     ASSERT_FALSE(unset.empty());
     EXPECT_EQ(unset[0].object, "Root/Child");
     EXPECT_TRUE(unset[0].behaviour.ends_with("::Wired")) << unset[0].behaviour;  // readable, not mangled
