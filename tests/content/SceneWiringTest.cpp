@@ -84,7 +84,7 @@ TEST_F(SceneWiring, EverySceneAndTemplateSetsEveryRequiredField) {
         ASSERT_NE(root, nullptr) << name;
         Note("template " + name, *root, problems);
     }
-    EXPECT_TRUE(problems.empty()) << problems.size() << " required fields left empty:\n" << Lines(problems);
+    EXPECT_TRUE(problems.empty()) << "required fields left empty (" << problems.size() << "):\n" << Lines(problems);
 }
 
 }  // namespace
