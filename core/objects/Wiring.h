@@ -9,11 +9,11 @@
 // panel that never shows. The behaviour's code relies on its required fields
 // without testing them, and a check over every built scene (UnsetFieldsIn)
 // names each one left empty. An entry may be any expression of the members
-// (`backgroundData.roadObject`). Set means: a Ref to a live object, a
-// non-null pointer, a non-empty string, an event with a listener, a non-empty
-// list whose elements are set (when they are of a kind that can be unset).
+// without a comma (`backgroundData.roadObject`). Set means: a Ref to a live
+// object, a non-null pointer, a non-empty string, an event with a listener, a
+// non-empty list whose elements are set (when they are of a kind that can be
+// unset).
 
-#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
