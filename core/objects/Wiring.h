@@ -74,12 +74,14 @@ std::vector<std::string> Unset(std::string_view names, const Fields&... fields) 
 
 }  // namespace wiring
 
+/// The fields among these left empty, by name; for a behaviour whose
+/// UnsetFields adds fields of its own, such as one per row of a table.
+#define UNSET_FIELDS(...) ::wiring::Unset(#__VA_ARGS__, __VA_ARGS__)
+
 /// Declares the fields a scene must set; see the top of this file. Goes in the
 /// public part of a behaviour, after the fields.
-#define REQUIRED_FIELDS(...)                                    \
-    std::vector<std::string> UnsetFields() const override {    \
-        return ::wiring::Unset(#__VA_ARGS__, __VA_ARGS__);     \
-    }
+#define REQUIRED_FIELDS(...) \
+    std::vector<std::string> UnsetFields() const override { return UNSET_FIELDS(__VA_ARGS__); }
 
 /// A required field left empty, found by UnsetFieldsIn.
 struct UnsetField {
