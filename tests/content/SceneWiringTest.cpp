@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "arena/AnimalController.h"
+#include "arena/TargetController.h"
 #include "content/Content.h"
 #include "core/Engine.h"
 #include "core/objects/Scene.h"
@@ -69,15 +71,21 @@ TEST_F(SceneWiring, EverySceneAndTemplateSetsEveryRequiredField) {
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), name), scenes.end()) << name << " is not registered";
 
     std::vector<std::string> problems;
+    bool placedTarget = false, placedBird = false;
     for (const std::string& scene : scenes) {
         ASSERT_TRUE(engine.LoadFirstScene(scene));
-        for (SceneObject* root : engine.activeScene()->rootObjects()) Note("scene " + scene, *root, problems);
+        for (SceneObject* root : engine.activeScene()->rootObjects()) {
+            Note("scene " + scene, *root, problems);
+            placedTarget |= !root->FindAllInChildren<TargetController>(true).empty();
+            placedBird |= !root->FindAllInChildren<AnimalController>(true).empty();
+        }
         if (scene == "Splash")  // it makes the objects that outlive every scene
             for (SceneObject* root : engine.persistentScene()->rootObjects()) Note("scene " + scene, *root, problems);
     }
     // The level builder finishes these where it places them (a bird's target,
     // a target's shields): their copies were checked in the levels above.
     const std::set<std::string> finishedWherePlaced = {"Target", "Bird"};
+    EXPECT_TRUE(placedTarget && placedBird) << "no level places a target and a bird to check them in";
     for (const std::string& name : Templates::registeredTemplates()) {
         if (finishedWherePlaced.count(name)) continue;
         const SceneObject* root = Templates::Get(name);
