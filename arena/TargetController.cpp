@@ -36,6 +36,7 @@ void TargetController::OnTriggerContact(Collider& other) {
     SceneObject* head = controller->head.get();
     head->transform()->SetParent(transform(), true);
     arrow->transform()->SetParent(transform(), true);
+    // The arrow finds its body and collider at its first tick, which a fresh arrow may not have had yet.
     if (RigidBody* body = controller->mRigidbody2D.get()) {
         body->SetVelocity({0.f, 0.f});
         body->SetBodyType(BodyType::Static);
