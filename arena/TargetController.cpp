@@ -33,8 +33,8 @@ void TargetController::OnTriggerContact(Collider& other) {
     if (AudioManager::instance) AudioManager::instance->PlayTargetImpactEffet();
     ArrowController* controller = arrow->Find<ArrowController>();
     if (!controller) return;
-    SceneObject* head = controller->head.get();
-    head->transform()->SetParent(transform(), true);
+    SceneObject& head = *controller->head;
+    head.transform()->SetParent(transform(), true);
     arrow->transform()->SetParent(transform(), true);
     // The arrow finds its body and collider at its first tick, which a fresh arrow may not have had yet.
     if (RigidBody* body = controller->mRigidbody2D.get()) {
@@ -43,7 +43,7 @@ void TargetController::OnTriggerContact(Collider& other) {
     }
     if (controller->collider2D) controller->collider2D->SetEnabled(false);
     Destroy(arrow, 0.2f);
-    TargetHit(head->transform()->localPosition().xy());
+    TargetHit(head.transform()->localPosition().xy());
 }
 
 void TargetController::TargetHit(Vector2 hitPos) {

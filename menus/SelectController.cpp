@@ -41,11 +41,11 @@ bool SelectController::Playable(size_t index) const {
 void SelectController::LoadLevels() {
     for (size_t i = 0; i < levelDataList.size() && i < levels.size(); ++i) {
         const LevelData& level = levelDataList[i];
-        Button* button = levels[i].get();
         if (!level.levelUnlocked || !Playable(i)) continue;
-        button->interactable = true;
-        if (Text* number = button->FindInChildren<Text>(true)) number->text = std::to_string(i + 1);
-        if (Image* picture = button->Find<Image>()) {
+        Button& button = *levels[i];
+        button.interactable = true;
+        if (Text* number = button.FindInChildren<Text>(true)) number->text = std::to_string(i + 1);
+        if (Image* picture = button.Find<Image>()) {
             switch (level.levelStars) {
                 case 1: picture->sprite = unlockedSpriteS1; break;
                 case 2: picture->sprite = unlockedSpriteS2; break;
@@ -63,9 +63,9 @@ void SelectController::MarkCurrentLevel() {
     if (!marker) return;  // a screen may go without one
     marker->SetActive(false);
     for (size_t i = levels.size(); i-- > 0;) {
-        Button* button = levels[i].get();
-        if (!button->interactable) continue;
-        marker->transform()->SetParent(button->transform(), false);
+        const Button& button = *levels[i];
+        if (!button.interactable) continue;
+        marker->transform()->SetParent(button.transform(), false);
         marker->SetActive(true);
         return;
     }
