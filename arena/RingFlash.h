@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/render/Render.h"
 
 class RingFlash final : public Behaviour {
 public:
     // editor-set: one hidden light per ring, in the order of their gold: 10, 8, 6, 4
     std::vector<Ref<SpriteRenderer>> rings;
+    REQUIRED_FIELDS(rings)
     float seconds = 0.45f;  // editor-set: game time from full light to gone
 
     /// Lights the ring that pays `gold` (nothing for 0).

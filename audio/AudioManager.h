@@ -6,6 +6,7 @@
 
 #include "core/audio/Audio.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 
 class AudioManager final : public Behaviour {
 public:
@@ -21,6 +22,8 @@ public:
     std::shared_ptr<const AudioClip> bullseyeEffect;   // editor-set: a centre hit
     std::shared_ptr<const AudioClip> missEffect;       // editor-set: an arrow into the ground or a wall
     std::shared_ptr<const AudioClip> fullPullEffect;   // editor-set: the bow at its pull limit
+    REQUIRED_FIELDS(backgroundSource, effectSource, releaseEffect, targetImpact, timesUpEffect, feedbackSource,
+                    bullseyeEffect, missEffect, fullPullEffect)
 
     /// Reads both settings again and, in a level, brings the music in line.
     void LoadSettings();

@@ -17,14 +17,14 @@ void HitFeedback::Hit(TargetController& target, int gold, Vector3 at) {
     Popup(goldPopup, "+" + std::to_string(gold), at, {goldBeside, 0.f});
     if (gold != 10) return;
     Popup(bullseyePopup, "Bullseye!", at, {0.f, bullseyeAbove});
-    if (SceneObject* burst = bullseyeBurst.get()) Copy(*burst, at, Quaternion::identity());
+    Copy(*bullseyeBurst, at, Quaternion::identity());
     if (AudioManager::instance) AudioManager::instance->PlayBullseyeEffect();
     if (Camera* cam = Camera::main())
         if (CameraShake* shake = cam->Find<CameraShake>()) shake->Shake();
 }
 
 void HitFeedback::GroundMiss(Vector3 at) {
-    if (SceneObject* puff = missPuff.get()) Copy(*puff, at, Quaternion::identity());
+    Copy(*missPuff, at, Quaternion::identity());
     if (AudioManager::instance) AudioManager::instance->PlayMissEffect();
 }
 
@@ -34,11 +34,10 @@ void HitFeedback::WallMiss() {
 
 // Placed on the canvas over the world point, moved by `offset` canvas units.
 void HitFeedback::Popup(const Ref<SceneObject>& popup, const std::string& text, Vector3 at, Vector2 offset) {
-    SceneObject* canvasObject = popupCanvas.get();
-    const Canvas* canvas = canvasObject ? canvasObject->Find<Canvas>() : nullptr;
+    const Canvas* canvas = popupCanvas->Find<Canvas>();
     const Camera* cam = Camera::main();
-    if (!popup || !canvas || !cam) return;
-    SceneObject* shown = Copy(*popup, canvasObject->transform());
+    if (!canvas || !cam) return;
+    SceneObject* shown = Copy(*popup, popupCanvas->transform());
     const Vector3 screen = cam->WorldToScreen(at);
     const float k = canvas->scaleFactor();
     if (UiRect* rect = shown->Find<UiRect>()) {

@@ -7,6 +7,7 @@
 
 #include "core/Math.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 
 class TargetController;
 
@@ -18,6 +19,7 @@ public:
     Ref<SceneObject> bullseyePopup;  // editor-set template: the same, for "Bullseye!"
     Ref<SceneObject> bullseyeBurst;  // editor-set template: the sparks (a Burst)
     Ref<SceneObject> missPuff;       // editor-set template: the dust (a Burst)
+    REQUIRED_FIELDS(popupCanvas, goldPopup, bullseyePopup, bullseyeBurst, missPuff)
     float goldBeside = 90.f;         // editor-set: canvas units the "+N" starts right of the hit, off the board
     float bullseyeAbove = 230.f;     // editor-set: canvas units the word starts above the hit, clear of the board
 

@@ -17,7 +17,7 @@ Color Mix(Color a, Color b, float t) {
 
 float PullMeter::Share() const {
     const BowController* b = bow.get();
-    if (!b || !b->isDragging || b->pullLimit <= 0.f) return 0.f;
+    if (!b->isDragging || b->pullLimit <= 0.f) return 0.f;
     // The bow counts its pull in tenths of a world unit.
     return std::clamp(b->arrowPulled / (10.f * b->pullLimit), 0.f, 1.f);
 }
@@ -33,25 +33,19 @@ void PullMeter::DrawArc(LineRenderer& line, Vector3 centre, float share) const {
 
 void PullMeter::OnLateTick() {
     const float share = Share();
-    if (LineRenderer* s = string.get()) {
-        s->color = Mix(restString, tautString, share);
-        s->width = restWidth + (tautWidth - restWidth) * share;
-    }
-    LineRenderer* groove = track.get();
-    LineRenderer* filled = fill.get();
-    if (!groove || !filled) return;
+    string->color = Mix(restString, tautString, share);
+    string->width = restWidth + (tautWidth - restWidth) * share;
     if (share <= 0.f) {
-        groove->SetPositionCount(0);
-        filled->SetPositionCount(0);
+        track->SetPositionCount(0);
+        fill->SetPositionCount(0);
         full = false;
         flashLeft = 0.f;
         return;
     }
     // Round the string's rest point, just beyond the arrow's farthest pull.
-    const BowController* b = bow.get();
-    const Vector3 centre = b->lp2 ? b->lp2->transform()->position() : b->transform()->position();
-    DrawArc(*groove, centre, 1.f);
-    DrawArc(*filled, centre, share);
+    const Vector3 centre = bow->lp2->transform()->position();
+    DrawArc(*track, centre, 1.f);
+    DrawArc(*fill, centre, share);
     if (share >= 0.999f && !full) {
         full = true;
         flashLeft = flashSeconds;
@@ -60,5 +54,5 @@ void PullMeter::OnLateTick() {
         full = false;
     }
     flashLeft = std::max(0.f, flashLeft - GameTime::realFrameDelta());
-    filled->color = flashLeft > 0.f ? fullColor : fillColor;
+    fill->color = flashLeft > 0.f ? fullColor : fillColor;
 }

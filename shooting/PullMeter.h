@@ -6,6 +6,7 @@
 
 #include "core/Math.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/render/Render.h"
 
 class BowController;
@@ -16,6 +17,7 @@ public:
     Ref<LineRenderer> track;      // editor-set: the arc's empty groove
     Ref<LineRenderer> fill;       // editor-set: the arc filled as far as the pull
     Ref<LineRenderer> string;     // editor-set: the bow's string
+    REQUIRED_FIELDS(bow, track, fill, string)
     float radius = 1.45f;         // editor-set: world units around the string's rest point
     float fromDegrees = 218.f;    // editor-set: where the arc starts (empty end)
     float toDegrees = 142.f;      // editor-set: where it ends (full pull)

@@ -20,6 +20,7 @@
 
 #include "core/objects/Event.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/input/Input.h"
 #include "core/render/Render.h"
@@ -133,6 +134,7 @@ public:
     /// Back (Escape, a back button) presses this button while it is the
     /// top-most back button that a press would reach.
     bool back = false;
+    REQUIRED_FIELDS(onClick)
 };
 
 class Toggle final : public UiControl {
@@ -141,6 +143,7 @@ public:
     /// Shown while on.
     Ref<SceneObject> graphic;
     Event<bool> onValueChanged;
+    REQUIRED_FIELDS(onValueChanged)
     /// Sets the value and raises onValueChanged when it changes.
     void SetIsOn(bool value);
 
