@@ -1,5 +1,7 @@
 #include "arena/RingFlash.h"
 
+#include <algorithm>
+
 #include "core/time/GameTime.h"
 
 void RingFlash::Flash(int gold) {
@@ -22,4 +24,15 @@ void RingFlash::OnTick() {
         return;
     }
     light->color.a = left / seconds;
+}
+
+void RingFlash::OnEnabled() { shown.emplace_back(this); }
+
+void RingFlash::OnDisabled() {
+    std::erase_if(shown, [this](const Ref<RingFlash>& r) { return !r || r.get() == this; });
+}
+
+void RingFlash::FlashEverywhere(int gold) {
+    for (const Ref<RingFlash>& r : shown)
+        if (RingFlash* flash = r.get()) flash->Flash(gold);
 }

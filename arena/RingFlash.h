@@ -17,9 +17,14 @@ public:
 
     /// Lights the ring that pays `gold` (nothing for 0).
     void Flash(int gold);
+    /// Lights that ring on every target in the level (the centre shot's cue).
+    static void FlashEverywhere(int gold);
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnTick() override;
 
 private:
+    static inline std::vector<Ref<RingFlash>> shown;
     Ref<SpriteRenderer> lit;
     float left = 0.f;
 };

@@ -1,5 +1,6 @@
 #include "arena/SkyPiece.h"
 
+#include "arena/TargetController.h"
 #include "arena/ViewMeasure.h"
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
@@ -38,7 +39,8 @@ void SkyPiece::OnTick() {
     if (fitted.Changed()) Fit();
     if (driftSpeed == 0.f) return;
     Vector3 p = transform()->position();
-    p.x += driftSpeed * GameTime::frameDelta();
+    // Slow motion slows the sky with the targets.
+    p.x += driftSpeed * GameTime::frameDelta() * (TargetController::inSlowMotion ? 0.5f : 1.f);
     if (driftSpeed > 0.f && p.x - halfWidth > viewRight) p.x = viewLeft - halfWidth;
     if (driftSpeed < 0.f && p.x + halfWidth < viewLeft) p.x = viewRight + halfWidth;
     transform()->SetPosition(p);

@@ -71,6 +71,8 @@ void AudioManager::PlayMissEffect() { PlayFeedback(missEffect, 0.8f); }
 
 void AudioManager::PlayFullPullEffect() { PlayFeedback(fullPullEffect, 0.6f); }
 
+void AudioManager::PlayPowerEndEffect() { PlayFeedback(powerEndEffect, 0.7f); }
+
 void AudioManager::PlayFeedback(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!canPlayEffect) return;
     feedbackSource->PlayOneShot(clip, volumeScale);

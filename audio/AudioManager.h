@@ -22,8 +22,9 @@ public:
     std::shared_ptr<const AudioClip> bullseyeEffect;   // editor-set: a centre hit
     std::shared_ptr<const AudioClip> missEffect;       // editor-set: an arrow into the ground or a wall
     std::shared_ptr<const AudioClip> fullPullEffect;   // editor-set: the bow at its pull limit
+    std::shared_ptr<const AudioClip> powerEndEffect;   // editor-set: a power wearing off
     REQUIRED_FIELDS(backgroundSource, effectSource, releaseEffect, targetImpact, timesUpEffect, feedbackSource,
-                    bullseyeEffect, missEffect, fullPullEffect)
+                    bullseyeEffect, missEffect, fullPullEffect, powerEndEffect)
 
     /// Reads both settings again and, in a level, brings the music in line.
     void LoadSettings();
@@ -47,6 +48,8 @@ public:
     void PlayMissEffect();
     /// The bow reaching its pull limit.
     void PlayFullPullEffect();
+    /// A power wearing off.
+    void PlayPowerEndEffect();
 
     /// Whether music may play, as last read by LoadSettings.
     bool musicAllowed() const { return canPlayMusic; }

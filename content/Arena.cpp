@@ -12,6 +12,7 @@
 #include "core/animation/Animator.h"
 #include "core/Engine.h"
 #include "core/render/Render.h"
+#include "content/Feedback.h"
 #include "core/objects/Scene.h"
 
 // Layout of "arena" in assets/levels.json (units of the world, y up):
@@ -140,13 +141,14 @@ void LengthenPost(SceneObject& target, const json& entry) {
     }
 }
 
-void BuildTarget(const json& entry, int index, const ArenaView& view) {
+void BuildTarget(const json& entry, int index, const ArenaView& view, ArenaObjects& out) {
     const std::string n = std::to_string(index + 1);
     SceneObject* holder = Holder("TargetHolder" + n, entry, Num(entry, "x", 6.f), 1.f, view);
     SceneObject* target = Place("Target", holder->transform());
     if (!target) return;
     target->name = "Target" + n;
     LengthenPost(*target, entry);
+    out.frost.push_back(AddFrost(target));
     auto* controller = target->Find<TargetController>();
     // Every target has its bubble for the targets shield power, hidden until then.
     if (SceneObject* shield = Place("TargetShield", target->transform())) {
@@ -185,7 +187,7 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     out.bowPosition = bowPosition;
 
     int index = 0;
-    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view);
+    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view, out);
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", view);
     BuildObstacles(arena.value("shields", json::array()), "Shield", view);
 

@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
+#include "shooting/GhostTrail.h"
 #include "shooting/PullMeter.h"
 #include "shooting/StuckHeadView.h"
 
@@ -97,6 +98,12 @@ SceneObject* BuildArrow(int n) {
     AddSprite(headPicture, SpriteOf(picture, 1.5f, {1.f, 0.5f}), kTarget - 1);
     head->Add<StuckHeadView>()->picture = headPicture->transform();
     controller->head = head;
+    // A ghost arrow draws a bright trail behind it.
+    auto* trail = Child(arrow, "GhostTrail", {0.f, 0.f, 0.f})->Add<LineRenderer>();
+    trail->width = 0.09f;
+    trail->color = Color::Hex(0x7FF6FF, 0.85f);
+    trail->drawOrder = kString;
+    arrow->Add<GhostTrail>()->trail = trail;
     return arrow;
 }
 

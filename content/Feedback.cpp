@@ -94,6 +94,10 @@ void RegisterFeedbackTemplates() {
                                          Dot("spark_red", "#FF6B4A", 12)},
                        18, 100.f, 260.f, 5.f, 7.f, 0.6f);
     });
+    Templates::Register("GhostShimmer", [] {
+        return BurstOf("GhostShimmer", {Dot("shimmer_cyan", "#7FF6FF", 14), Dot("shimmer_white", "#FFFFFF", 10)}, 12,
+                       0.f, 330.f, 2.2f, 0.f, 0.5f);
+    });
     Templates::Register("MissPuff", [] {
         return BurstOf("MissPuff", {Dot("dust_light", "#C9B08A", 18), Dot("dust_dark", "#8C7355", 14)}, 7, 30.f, 150.f,
                        1.6f, 2.5f, 0.45f);
@@ -120,4 +124,28 @@ void BuildHitFeedback(SceneObject* canvas) {
     feedback->bullseyePopup = Templates::Get("BullseyePopup");
     feedback->bullseyeBurst = Templates::Get("BullseyeBurst");
     feedback->missPuff = Templates::Get("MissPuff");
+    feedback->ghostShimmer = Templates::Get("GhostShimmer");
+}
+
+SceneObject* AddFrost(SceneObject* target) {
+    // Pale ice over the 30 x 150 board, with a few crystal strokes.
+    static const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"160\">"
+        "<rect x=\"2\" y=\"2\" width=\"36\" height=\"156\" rx=\"8\" fill=\"#DDF6FF\" fill-opacity=\"0.55\" "
+        "stroke=\"#FFFFFF\" stroke-width=\"3\"/>"
+        "<path d=\"M8 30 L20 18 L32 30 M20 18 L20 48 M8 112 L20 100 L32 112 M20 100 L20 140 M10 70 L30 86 M30 70 L10 86\" "
+        "stroke=\"#FFFFFF\" stroke-width=\"3\" stroke-linecap=\"round\" fill=\"none\"/></svg>";
+    SceneObject* frost = Child(target, "Frost", {0.f, 0.f, 0.f});
+    AddSprite(frost, Sprite::FromSvg("target_frost", svg), kBird);
+    frost->SetActive(false);
+    return frost;
+}
+
+Ref<SceneObject> BuildSlowTint(SceneObject* canvas) {
+    SceneObject* tint = UiKit::FullScreen(canvas->transform(), "SlowMotionTint");
+    auto* image = tint->Add<Image>();
+    image->color = Color::Hex(0x3A6FD9, 0.f);
+    image->takesPresses = false;
+    tint->SetActive(false);
+    return tint;
 }

@@ -25,6 +25,7 @@
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
+#include "powers/PowerLook.h"
 
 using namespace UiKit;
 
@@ -84,13 +85,18 @@ void BuildLevelScene(const nlohmann::json& level) {
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
+    const Ref<SceneObject> slowTint = BuildSlowTint(canvas);
     BuildLevelPanels(canvas, game, level);
     AddDragHint(canvas, level);
     BuildHitFeedback(canvas);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
-    master->bowPosition = BuildArena(level).bowPosition;
+    const ArenaObjects arena = BuildArena(level);
+    master->bowPosition = arena.bowPosition;
+    auto* look = SceneObject::Create("PowerLook")->Add<PowerLook>();
+    look->slowTint = slowTint->Find<Image>();
+    look->frost = arena.frost;
     master->bows = LoadBows();
 
     // Screenshots of the finished panel need a won game without a player.

@@ -35,6 +35,7 @@ SceneObject* BuildAudioManager() {
     manager->bullseyeEffect = AudioClip::Load("bullseye.wav");
     manager->missEffect = AudioClip::Load("thud.wav");
     manager->fullPullEffect = AudioClip::Load("pulltick.wav");
+    manager->powerEndEffect = AudioClip::Load("powerend.wav");
     return root;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "arena/TargetController.h"
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
 
 void Burst::OnTick() {
-    const float dt = GameTime::frameDelta();
+    // Slow motion slows the sparks and dust with the targets.
+    const float dt = GameTime::frameDelta() * (TargetController::inSlowMotion ? 0.5f : 1.f);
     if (dt <= 0.f) return;
     age += dt;
     const float fade = std::max(0.f, 1.f - age / seconds);

@@ -28,6 +28,8 @@ void HitFeedback::GroundMiss(Vector3 at) {
     if (AudioManager::instance) AudioManager::instance->PlayMissEffect();
 }
 
+void HitFeedback::GhostPass(Vector3 at) { Copy(*ghostShimmer, at, Quaternion::identity()); }
+
 void HitFeedback::WallMiss() {
     if (AudioManager::instance) AudioManager::instance->PlayMissEffect();
 }

@@ -19,7 +19,8 @@ public:
     Ref<SceneObject> bullseyePopup;  // editor-set template: the same, for "Bullseye!"
     Ref<SceneObject> bullseyeBurst;  // editor-set template: the sparks (a Burst)
     Ref<SceneObject> missPuff;       // editor-set template: the dust (a Burst)
-    REQUIRED_FIELDS(popupCanvas, goldPopup, bullseyePopup, bullseyeBurst, missPuff)
+    Ref<SceneObject> ghostShimmer;   // editor-set template: a ghost arrow passing through (a Burst)
+    REQUIRED_FIELDS(popupCanvas, goldPopup, bullseyePopup, bullseyeBurst, missPuff, ghostShimmer)
     float goldBeside = 90.f;         // editor-set: canvas units the "+N" starts right of the hit, off the board
     float bullseyeAbove = 230.f;     // editor-set: canvas units the word starts above the hit, clear of the board
 
@@ -29,6 +30,8 @@ public:
     void GroundMiss(Vector3 at);
     /// An arrow left the view through a wall.
     void WallMiss();
+    /// A ghost arrow went through a blocker or shield at `at`.
+    void GhostPass(Vector3 at);
 
     void OnCreate() override;
 

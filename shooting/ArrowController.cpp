@@ -55,7 +55,11 @@ void ArrowController::OnTriggerContact(Collider& other) {
     const bool stopsEvenGhosts = otherObject.HasTag(GameTags::targetsShieldTag);
     const bool stopsNormal =
         otherObject.HasTag(GameTags::blockerTag) || otherObject.HasTag(GameTags::shieldTag);
-    if (stopsEvenGhosts || (stopsNormal && !inGhostMode)) Stick(otherObject);
+    if (stopsEvenGhosts || (stopsNormal && !inGhostMode)) {
+        Stick(otherObject);
+    } else if (stopsNormal) {
+        if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->GhostPass(transform()->position());
+    }
 }
 
 void ArrowController::Stick(SceneObject& into) {

@@ -6,7 +6,8 @@ Usage: tools/synth_sounds.py [OUT_DIR]   (default: assets/sounds next to this to
 Standard library only, deterministic (fixed random seed): running it again
 gives the same bytes. Writes music.wav (a seamless 32 s loop), release.wav,
 impact.wav, timesup.wav, bullseye.wav (a centre hit), thud.wav (a miss into
-the ground or a wall) and pulltick.wav (the bow at full pull).
+the ground or a wall), pulltick.wav (the bow at full pull) and powerend.wav
+(a power wearing off).
 """
 
 import array
@@ -340,6 +341,16 @@ def pulltick():
     return normalise(fade_edges(buf, 0.002), EFFECT_PEAK * 0.7)
 
 
+def powerend():
+    """A power wears off: two soft notes falling (E5 to B4)."""
+    length = int(0.32 * RATE)
+    buf = [0.0] * length
+    soft = wavetable([(1, 1.0), (2, 0.25), (3, 0.08)])
+    for k, note in enumerate((76, 71)):
+        add(buf, int(k * 0.11 * RATE), tone(soft, midi_hz(note), 0.07, 0.5, (0.004, 0.03, 0.6, 0.1)), wrap=False)
+    return normalise(fade_edges(buf), EFFECT_PEAK * 0.6)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sounds")
@@ -349,7 +360,8 @@ def main():
               "music.wav": music()}
     # Later sounds draw on their own random numbers, so the ones above keep their bytes.
     rng = random.Random(2)
-    sounds.update({"bullseye.wav": bullseye(rng), "thud.wav": thud(rng), "pulltick.wav": pulltick()})
+    sounds.update({"bullseye.wav": bullseye(rng), "thud.wav": thud(rng), "pulltick.wav": pulltick(),
+                   "powerend.wav": powerend()})
     for name, buf in sounds.items():
         write_wav(os.path.join(out, name), buf)
         print(f"{name}: {len(buf) / RATE:.2f} s")

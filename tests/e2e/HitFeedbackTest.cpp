@@ -20,7 +20,9 @@
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
 #include "play/CameraShake.h"
+#include "arena/TargetController.h"
 #include "play/GameController.h"
+#include "powers/PowerLook.h"
 #include "shooting/BowController.h"
 #include "shooting/PullMeter.h"
 #include "tests/TempDir.h"
@@ -152,6 +154,36 @@ TEST_F(HitFeedbackTest, ThePullMeterFillsToTheLimitTicksOnceThereAndGoesOnReleas
     engine->RunFor(0.1f, kDt);
     EXPECT_EQ(meter.track->positionCount(), 0);
     EXPECT_EQ(meter.string->width, meter.restWidth);
+}
+
+// The speed powers and the shield show while they last and end with a cue:
+// the tint fades out and the ending sounds once per power.
+TEST_F(HitFeedbackTest, PowersShowWhileTheyLastAndEachEndsWithACue) {
+    Play({}, 3.5f, true);
+    const PowerLook& look = *engine->activeScene()->Find("PowerLook")->Find<PowerLook>();
+    ASSERT_FALSE(look.frost.empty());
+    auto ends = [] {
+        int n = 0;
+        for (const PlayedSound& s : AudioLog::played()) n += s.clip == "powerend.wav" ? 1 : 0;
+        return n;
+    };
+    TargetController::inSlowMotion = true;
+    TargetController::inFreeze = true;
+    engine->RunFor(0.1f, kDt);
+    EXPECT_TRUE(look.slowTint->sceneObject()->isActiveInTree());
+    EXPECT_GT(look.slowTint->color.a, 0.f);
+    for (const Ref<SceneObject>& frost : look.frost) EXPECT_TRUE(frost->isActiveInTree());
+    EXPECT_EQ(ends(), 0);
+
+    TargetController::inSlowMotion = false;
+    TargetController::inFreeze = false;
+    engine->RunFor(0.1f, kDt);
+    EXPECT_EQ(ends(), 2);
+    EXPECT_GT(look.slowTint->color.a, 0.f);  // fading out: the cue
+    for (const Ref<SceneObject>& frost : look.frost) EXPECT_FALSE(frost->isActiveInTree());
+    engine->RunFor(0.5f, kDt);
+    EXPECT_FALSE(look.slowTint->sceneObject()->isActiveInTree());
+    EXPECT_EQ(ends(), 2);
 }
 
 }  // namespace
