@@ -36,6 +36,39 @@ bool WriteReplay(const std::string& path, const std::vector<solver::Drag>& drags
     return true;
 }
 
+// The table for a person, on stderr so that stdout stays the fixture's lines:
+// each level's figures, then each stage's mean difficulty.
+void PrintTable(const std::vector<std::string>& lines) {
+    std::fprintf(stderr, "%-8s %6s %4s %6s %6s %10s %6s %5s\n", "level", "arrows", "goal", "time", "centre", "difficulty",
+                 "3star", "stars");
+    std::vector<double> stageSum;
+    std::vector<int> stageCount;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json row = nlohmann::json::parse(lines[i], nullptr, false);
+        if (!row.is_object()) continue;
+        const std::string scene = row.value("scene", "?");
+        if (!row.value("won", false)) {
+            std::fprintf(stderr, "%-8s not won: %s\n", scene.c_str(), row.value("reason", "").c_str());
+            continue;
+        }
+        const double d = row.value("difficulty", 0.0);
+        std::fprintf(stderr, "%-8s %6d %4d %6d %6.3f %10.3f %6.3f %5d\n", scene.c_str(), row.value("arrows", 0),
+                     row.value("minCenter", 0), row.value("timeLimit", 0), row.value("centreShare", 0.0), d,
+                     row.value("threeStarShare", 0.0), row.value("stars", 0));
+        const size_t stage = i / 10;
+        if (stageSum.size() <= stage) {
+            stageSum.resize(stage + 1, 0.0);
+            stageCount.resize(stage + 1, 0);
+        }
+        stageSum[stage] += d;
+        ++stageCount[stage];
+    }
+    std::fprintf(stderr, "stage means:");
+    for (size_t s = 0; s < stageSum.size(); ++s)
+        std::fprintf(stderr, " %.3f", stageCount[s] ? stageSum[s] / stageCount[s] : 0.0);
+    std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int RunSolveVerb(int argc, char** argv) {
@@ -143,5 +176,7 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
         std::printf("%s\n", lines[i].c_str());
         failures += codes[i] != 0;
     }
+    std::fflush(stdout);
+    PrintTable(lines);
     return failures == 0 ? 0 : 1;
 }

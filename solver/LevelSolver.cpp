@@ -105,6 +105,24 @@ std::vector<int> TargetsOf(const std::vector<Slot>& slots, const std::vector<siz
     return out;
 }
 
+// The winning drags moved together across the neighbourhood, each move a
+// real run of the level: the share of those runs won with three stars.
+float ThreeStarShare(const RunSetup& win, const std::string& dataDir, int* runs) {
+    RunSetup moved = win;
+    int threeStars = 0, cells = 0;
+    for (int df = -kTimeSlack; df <= kTimeSlack; ++df)
+        for (int step = -2; step <= 2; ++step) {
+            const float da = kAimSlack * float(step) / 2.f;
+            for (size_t k = 0; k < win.drags.size(); ++k)
+                moved.drags[k] = {win.drags[k].pressFrame + df, win.drags[k].aimPixels + da};
+            const RunResult r = RunShots(moved, dataDir);
+            ++*runs;
+            ++cells;
+            threeStars += r.state == "FINISHED" && r.starsNumber == 3;
+        }
+    return float(threeStars) / float(cells);
+}
+
 }  // namespace
 
 nlohmann::json Solution::Figures(const std::string& scene) const {
@@ -118,6 +136,7 @@ nlohmann::json Solution::Figures(const std::string& scene) const {
                           {"centreShare", round3(centreShare)},
                           {"worstShare", round3(worstShare)},
                           {"difficulty", round3(difficulty)},
+                          {"threeStarShare", round3(threeStarShare)},
                           {"probeRuns", probeRuns}};
     if (won) {
         out["stars"] = stars;
@@ -250,6 +269,7 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
             sol.centreShare = std::accumulate(sol.shares.begin(), sol.shares.end(), 0.f) / float(sol.shares.size());
             sol.worstShare = *std::min_element(sol.shares.begin(), sol.shares.end());
             sol.difficulty = sol.centreShare > 0.f ? sol.goalRatio / sol.centreShare : 99.f;
+            sol.threeStarShare = ThreeStarShare(real, dataDir, &sol.probeRuns);
             return sol;
         }
         // A drag that scored in the probe but not for real (a bird, say): drop it.

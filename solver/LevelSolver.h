@@ -20,6 +20,9 @@
 // of the winning drags; difficulty = goalRatio / centreShare, the part of the
 // arrow budget that a player whose drags scatter over that neighbourhood
 // expects to spend (above 1: that player runs out of arrows on average).
+// threeStarShare = the part of the winning drags' neighbourhood (all of them
+// moved by the same aim and frame offset, 5 x 5 real runs) that still wins
+// with three stars: how much skill three stars take beyond the win itself.
 //
 // ARCHERY_SOLVER_TRACE=1 in the environment prints each search round and
 // every candidate's neighbourhood count on stderr.
@@ -47,6 +50,7 @@ struct Solution {
     int stars = 0;
     float seconds = 0.f;       // run time at the win
     float goalRatio = 0.f, centreShare = 0.f, worstShare = 0.f, difficulty = 0.f;
+    float threeStarShare = 0.f;
     int probeRuns = 0;
 
     /// One line of figures: scene, won, reason and the numbers above.
