@@ -24,13 +24,17 @@ Text* WatchVideo::WatchLabel() const {
     return button ? button->sceneObject()->FindInChildren<Text>(true) : nullptr;
 }
 
+const char* WatchVideo::CauseOf(const TargetController* target, bool arrowsOut) {
+    return target ? "An arrow hit the bird!" : arrowsOut ? "Out of arrows!" : "Time is up!";
+}
+
 void WatchVideo::GameOver(TargetController* target, bool arrowsOut) {
     tc = target;
     arrowsFinished = arrowsOut;
     if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
     SetActive(watchVideoButton.get(), true);
     if (Text* cause = causeText.get())
-        cause->text = target ? "An arrow hit the bird!" : arrowsFinished ? "Out of arrows!" : "Time is up!";
+        cause->text = CauseOf(target, arrowsFinished);
     Text* label = WatchLabel();
     if (!label) return;
     const int timeLeft = GameController::instance ? GameController::instance->timeLeft : 0;

@@ -164,8 +164,9 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
 
 void BuildGameOverPanel(Transform* canvas, GameController* game) {
     Modal over = MakeModal(canvas, "gameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
-    Label(over.card, "Message", "The targets win this round.", TypeScale::body, Centered({0.f, 120.f}, {680.f, 60.f}),
-          Palette::mutedText);
+    // Why the game was lost, written at every game over.
+    game->gameOverCauseText = Label(over.card, "gameOverCauseText", "The targets win this round.", TypeScale::body,
+                                    Centered({0.f, 120.f}, {680.f, 60.f}), Palette::mutedText);
     const Vector2 size{460.f, 108.f};
     Button* retry = TextButton(over.card, "Restart", "Try again", Palette::warm, Centered({0.f, -5.f}, size),
                                "icon_restart");

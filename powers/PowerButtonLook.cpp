@@ -26,7 +26,7 @@ void PowerButtonLook::OnLateTick() {
         for (size_t i = 0; i < ringDots.size(); ++i)
             if (Image* dot = ringDots[i].get()) Show(Ref<SceneObject>(dot->sceneObject()), int(i) < lit);
     }
-    Show(videoMark, !locked && panel->CountOf(power) <= 0);
+    Show(videoMark, !locked && panel->CountOf(power) <= 0 && AdsManager::CanOfferVideo());
     if (power == PowerController::CVPower::GHOST) {
         const ArrowController* arrow = ArrowController::currentArrow.get();
         Show(activeMark, arrow && arrow->inGhostMode && !arrow->isArrowReleased);

@@ -20,8 +20,9 @@ void SetActive(const Ref<Button>& button, bool active) {
     if (Button* b = button.get()) b->sceneObject()->SetActive(active);
 }
 
-void ShowCount(const Ref<Text>& label, int count) {
-    if (Text* t = label.get()) t->text = count >= 1 ? std::to_string(count) : "+";
+void ShowCount(const Ref<Text>& label, int count, bool videoOffered) {
+    // "+" promises a refill by video; where none can show, a spent power reads 0.
+    if (Text* t = label.get()) t->text = count >= 1 ? std::to_string(count) : videoOffered ? "+" : "0";
 }
 
 }  // namespace
@@ -56,11 +57,17 @@ void PowerController::LoadBowPowersButton() {
 }
 
 void PowerController::LoadBowPowersCount() {
-    if (bowPower.ghostArrow) ShowCount(ghostArrowCount, powersData.ghostArrowCount);
-    if (bowPower.slowMotion) ShowCount(slowMotionCount, powersData.slowMotionCount);
-    if (bowPower.targetsShield) ShowCount(targetsShieldCount, powersData.targetsShieldCount);
-    if (bowPower.freezeAll) ShowCount(freezeAllCount, powersData.freezeAllCount);
-    if (bowPower.centerShoot) ShowCount(centerShootCount, powersData.centerShootCount);
+    const bool video = videoOffered = AdsManager::CanOfferVideo();
+    if (bowPower.ghostArrow) ShowCount(ghostArrowCount, powersData.ghostArrowCount, video);
+    if (bowPower.slowMotion) ShowCount(slowMotionCount, powersData.slowMotionCount, video);
+    if (bowPower.targetsShield) ShowCount(targetsShieldCount, powersData.targetsShieldCount, video);
+    if (bowPower.freezeAll) ShowCount(freezeAllCount, powersData.freezeAllCount, video);
+    if (bowPower.centerShoot) ShowCount(centerShootCount, powersData.centerShootCount, video);
+}
+
+void PowerController::OnTick() {
+    // The network comes and goes during a level: the spent counts follow it.
+    if (AdsManager::CanOfferVideo() != videoOffered) LoadBowPowersCount();
 }
 
 void PowerController::ReloadPowersData() {
@@ -158,6 +165,8 @@ void PowerController::Unlock(CVPower power, Button* button) {
 // --- refill by video ---------------------------------------------------------
 
 void PowerController::ShowVideo(CVPower power) {
+    // A spent power reads "0" where no video can show: the press offers nothing.
+    if (!AdsManager::CanOfferVideo()) return;
     if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
     if (!Application::internetReachable()) {
         ShowFailure("No internet connection!");
