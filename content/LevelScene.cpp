@@ -9,6 +9,7 @@
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
 #include "content/Arena.h"
+#include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
 #include "content/LevelPanels.h"
@@ -83,6 +84,7 @@ void BuildLevelScene(const nlohmann::json& level) {
     SceneObject* canvas = MakeCanvas("GameCanvas");
     BuildLevelPanels(canvas, game, level);
     AddDragHint(canvas, level);
+    AddAimGuide();
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());

@@ -17,6 +17,7 @@
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 #include "shooting/ArrowController.h"
@@ -112,6 +113,8 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         level["minCenter"] = 100000;
     }
     AnimalController::inShield = setup.probe;
+    // The solver plays as a new player would: every option at its default.
+    PlayOptions::ForRun(PlayOptions{});
 
     RunResult result;
     result.shots.resize(setup.drags.size());
@@ -123,6 +126,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         if (!engine->LoadFirstScene(kSceneName)) {
             result.state = "NO_SCENE";
             AnimalController::inShield = false;
+            PlayOptions::ForRun(std::nullopt);
             return result;
         }
         EnsurePersistentObjects();
@@ -229,6 +233,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         }
     }
     AnimalController::inShield = false;
+    PlayOptions::ForRun(std::nullopt);
     DataManager::ResetForTests();
     return result;
 }
