@@ -106,8 +106,8 @@ void AddAimGuide() {
     // A light dot with a dark rim: seen on sky, snow and night alike.
     const auto dot = Sprite::FromSvg(
         "aim_guide_dot",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">"
-        "<circle cx=\"8\" cy=\"8\" r=\"6\" fill=\"#FFFFFF\" stroke=\"#1E1A2B\" stroke-width=\"2\"/></svg>");
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+        "<circle cx=\"10\" cy=\"10\" r=\"7.5\" fill=\"#FFFFFF\" stroke=\"#1E1A2B\" stroke-width=\"2\"/></svg>");
     SceneObject* go = SceneObject::Create("AimGuide");
     auto* guide = go->Add<AimGuide>();
     for (int i = 0; i < 8; ++i) {

@@ -60,6 +60,6 @@ void AimGuide::OnLateTick() {
         if (dot->sceneObject()->isActive() != shown) dot->sceneObject()->SetActive(shown);
         if (!shown) continue;
         dot->transform()->SetPosition({path[at].x, path[at].y, 0.f});
-        dot->color.a = 0.85f - 0.6f * float(i) / float(std::max<size_t>(1, dots.size() - 1));
+        dot->color.a = 0.95f - 0.5f * float(i) / float(std::max<size_t>(1, dots.size() - 1));
     }
 }
