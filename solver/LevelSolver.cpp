@@ -263,6 +263,7 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
             sol.won = true;
             sol.reason.clear();
             sol.drags = real.drags;
+            sol.boards = real.aimedTarget;
             for (size_t i : pick) sol.shares.push_back(share(i));
             sol.stars = r.starsNumber;
             sol.seconds = r.seconds;
@@ -284,6 +285,34 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
     }
     if (sol.reason.empty()) sol.reason = "too few drags left that hit the centre for real";
     return sol;
+}
+
+nlohmann::json FirstShotHint(const std::string& scene, const nlohmann::json& level, const Solution& sol,
+                             const std::string& dataDir) {
+    if (!sol.won || sol.drags.empty()) return nullptr;
+    RunSetup first;
+    first.level = level;
+    first.drags = {sol.drags.front()};
+    first.aimedTarget = {sol.boards.empty() ? 0 : sol.boards.front()};
+    first.recordPaths = true;
+    const RunResult r = RunShots(first, dataDir);
+    const Shot& shot = r.shots.front();
+    auto round3 = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+    auto point = [&](Vector2 p) { return nlohmann::json::array({round3(p.x), round3(p.y)}); };
+    nlohmann::json arc = nlohmann::json::array();
+    // Every third frame is plenty for a faint line.
+    for (size_t i = 0; i < shot.headPath.size(); i += 3) arc.push_back(point(shot.headPath[i]));
+    if (!shot.headPath.empty()) arc.push_back(point(shot.headPath.back()));
+    const Drag& d = first.drags.front();
+    return {{"scene", scene},
+            {"pressAt", round3(float(d.pressFrame) * kFrameSeconds)},
+            {"press", point(shot.pressWorld)},
+            {"pull", point(shot.pullWorld)},
+            {"releaseAt", round3(float(d.releaseFrame()) * kFrameSeconds)},
+            {"board", first.aimedTarget.front()},
+            {"boardAt", point(shot.boardAtRelease)},
+            {"centre", shot.outcome == Outcome::Centre},
+            {"arc", arc}};
 }
 
 }  // namespace solver

@@ -45,6 +45,7 @@ struct Solution {
     bool won = false;
     std::string reason;        // why not, when not won
     std::vector<Drag> drags;   // the winning drags, in time order
+    std::vector<int> boards;   // the board each of them aims at (scene order)
     std::vector<float> shares; // neighbourhood share of each
     int arrows = 0, minCenter = 0, timeLimit = 0;
     int stars = 0;
@@ -60,5 +61,13 @@ struct Solution {
 /// Searches `level` (one entry of the level list) for a win with the margin.
 /// `dataDir` is a scratch folder for the runs' saves.
 Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir);
+
+/// What a player's hint needs of a won level's first drag, in world units and
+/// seconds since the level scene began (frames of 1/60 s), so that it can be
+/// shown on any screen: {"scene", "pressAt", "press", "pull", "releaseAt",
+/// "board" (its index), "boardAt" (its centre at the release), "arc" (the
+/// head's path until the hit)}. Null when the level was not won.
+nlohmann::json FirstShotHint(const std::string& scene, const nlohmann::json& level, const Solution& sol,
+                             const std::string& dataDir);
 
 }  // namespace solver

@@ -14,6 +14,7 @@
 #include "core/objects/GameTags.h"
 #include "core/objects/Scene.h"
 #include "core/physics/Physics.h"
+#include "core/render/Render.h"
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
 #include "data/DataManager.h"
@@ -141,13 +142,25 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         int settledFrames = 0;
         for (long frame = 0; frame < maxFrames; ++frame) {
             for (size_t i = 0; i < setup.drags.size(); ++i)
-                if (setup.drags[i].releaseFrame() == frame) tracked[i].arrow = BowController::curretArrow;
+                if (setup.drags[i].releaseFrame() == frame) {
+                    tracked[i].arrow = BowController::curretArrow;
+                    const size_t aimed = i < setup.aimedTarget.size() ? size_t(setup.aimedTarget[i]) : 0;
+                    if (setup.recordPaths && aimed < targets.size())
+                        result.shots[i].boardAtRelease = targets[aimed]->transform()->position().xy();
+                }
             for (const PointerEvent& e : player.Due(GameTime::realSinceStart() + kFrameSeconds)) engine->PushPointer(e);
             engine->Frame(kFrameSeconds);
             if (frame == 0) {
                 targets = Targets();
                 birds = Birds();
                 result.targets = int(targets.size());
+                if (setup.recordPaths)
+                    for (size_t i = 0; i < setup.drags.size(); ++i) {
+                        const Vector3 press{kPressX, kPressY, 0.f};
+                        const Vector3 pull{kPressX - kPullPixels, kPressY + setup.drags[i].aimPixels, 0.f};
+                        result.shots[i].pressWorld = Camera::main()->ScreenToWorld(press).xy();
+                        result.shots[i].pullWorld = Camera::main()->ScreenToWorld(pull).xy();
+                    }
             }
 
             bool pending = false;
@@ -196,6 +209,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
                     continue;
                 }
                 const Vector2 head = HeadOf(arrow);
+                if (setup.recordPaths) shot.headPath.push_back(head);
                 if (setup.probe && !shot.nearBird) shot.nearBird = PassesNearBird(t.lastHead, head, birds);
                 if (aimed >= 0 && aimed < int(targets.size()) && shot.error == 99.f) {
                     const Vector3 c = targets[size_t(aimed)]->transform()->position();
