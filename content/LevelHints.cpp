@@ -53,6 +53,10 @@ std::shared_ptr<const Sprite> BoardMark() {
 }  // namespace
 
 ShowMeHow* BuildShowMeHow(const json& level) {
+    // The solver played the layout of a 16:9 screen, which a wider one keeps;
+    // a narrower one squeezes the boards together, and there its shot would
+    // miss: no hint is offered that cannot be kept.
+    if (float(Screen::width()) * 9.f < float(Screen::height()) * 16.f - 0.5f) return nullptr;
     const json h = HintOf(level.value("scene", ""));
     if (h.is_null()) return nullptr;
     Vector2 press, pull, boardAt;

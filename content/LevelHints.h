@@ -11,7 +11,8 @@
 class ShowMeHow;
 
 /// Builds the hint of `level` into the scene being built; null when the
-/// level has none (or the file is missing or damaged, which is logged).
+/// level has none (or the file is missing or damaged, which is logged), and
+/// on a screen narrower than 16:9, whose squeezed arena the hint's shot misses.
 ShowMeHow* BuildShowMeHow(const nlohmann::json& level);
 /// Points the hint at its board, once the arena is built.
 void LinkShowMeHowBoard(ShowMeHow* hint, const std::vector<Ref<SceneObject>>& boards);

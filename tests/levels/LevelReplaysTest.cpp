@@ -134,6 +134,32 @@ TEST(LevelList, FiftyLevelsInFiveWorldsEachLeadingToTheNext) {
     }
 }
 
+// The hints that "Show me how" draws, written by the same solver run as the
+// replays: one for every level, in order, its drag the first of the level's
+// replay (the press at the same moment) and its shot in the centre.
+TEST(LevelHints, EveryLevelHasTheFirstShotOfItsReplayAsItsHint) {
+    std::ifstream in(std::string(ARCHERY_SOURCE_DIR) + "/assets/hints.json");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const nlohmann::json& hints = doc.at("hints");
+    const std::vector<LevelCase> levels = Cases();
+    ASSERT_EQ(hints.size(), levels.size());
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const nlohmann::json& h = hints[i];
+        const std::string scene = levels[i].scene;
+        EXPECT_EQ(h.at("scene"), scene);
+        EXPECT_TRUE(h.at("centre").get<bool>()) << scene;
+        EXPECT_GE(h.at("arc").size(), 2u) << scene;
+        std::vector<ReplayEvent> events;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::Load(FileOf(scene), &events, &error)) << error;
+        ASSERT_GE(events.size(), 3u) << scene;
+        // Replay events fall half a frame into the frame that delivers them.
+        EXPECT_NEAR(h.at("pressAt").get<double>(), events[0].t - 0.5 / 60.0, 1e-3) << scene;
+        EXPECT_NEAR(h.at("releaseAt").get<double>(), events[2].t - 0.5 / 60.0, 1e-3) << scene;
+        EXPECT_LT(h.at("pull")[0].get<double>(), h.at("press")[0].get<double>()) << scene;
+    }
+}
+
 // The table the solver wrote next to the replays: every level won with the
 // margin and fair for a person (a 2-pixel player keeps at least 15 % of the
 // arrows), the stages rising in even steps and no level a wall before an

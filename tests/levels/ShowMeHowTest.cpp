@@ -1,6 +1,8 @@
 // "Show me how": offered on the start panel after the third lost try at a
 // level in a row and always on the pause panel; the drag it shows, made as
 // shown at the moment shown, hits the centre on a 16:9 screen and a wider one.
+// A narrower screen squeezes the arena, where that drag would miss: there it
+// is never offered.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ namespace {
 
 struct ScreenSize {
     int width, height;
+    bool offered;
 };
 
 class ShowMeHowTest : public ::testing::TestWithParam<ScreenSize> {
@@ -119,9 +122,15 @@ TEST_P(ShowMeHowTest, AfterThreeLossesTheStartPanelOffersItAndTheShownDragHitsTh
     for (int loss = 1; loss <= ShowMeHow::triesBeforeOffer; ++loss) {
         EXPECT_FALSE(Shown("showMeHowOffer")) << "before loss " << loss;
         LoseAndRetry();
-        EXPECT_EQ(ShowMeHow::FailsInARow(3), loss);
+        if (GetParam().offered) {
+            EXPECT_EQ(ShowMeHow::FailsInARow(3), loss);
+        }
     }
     ASSERT_FALSE(GameController::IsPlaying());  // the countdown of the fourth try
+    if (!GetParam().offered) {
+        EXPECT_FALSE(Shown("showMeHowOffer"));
+        return;
+    }
     ASSERT_TRUE(Tap("showMeHowOffer"));
     EXPECT_FALSE(Shown("showMeHowOffer"));
     ASSERT_TRUE(Hint().showing());
@@ -140,14 +149,20 @@ TEST_P(ShowMeHowTest, ThePausePanelOffersItAtAnyTryAndPlayGoesOn) {
     RunUntilPlaying();
     engine.RunFor(0.2f, kDt);
     ASSERT_TRUE(Tap("pauseButton"));
-    ASSERT_TRUE(Shown("ResumeGame")) << GameController::StateName(GameController::instance->state());
+    ASSERT_TRUE(Shown("ResumeGame"));
+    if (!GetParam().offered) {
+        EXPECT_FALSE(Shown("showMeHowButton"));
+        return;
+    }
     ASSERT_TRUE(Tap("showMeHowButton"));
-    EXPECT_TRUE(GameController::IsPlaying()) << GameController::StateName(GameController::instance->state());
+    EXPECT_TRUE(GameController::IsPlaying());
     EXPECT_FALSE(Shown("ResumeGame"));
     EXPECT_TRUE(Hint().showing());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ShowMeHowTest, ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, ShowMeHowTest,
+                         ::testing::Values(ScreenSize{1920, 1080, true}, ScreenSize{2340, 1080, true},
+                                           ScreenSize{1440, 1080, false}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
