@@ -10,6 +10,7 @@
 
 #include "core/Math.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/render/Render.h"
 #include "core/ui/Ui.h"
 
@@ -25,6 +26,7 @@ public:
     float releaseAt = 0.f;             // editor-set: the same
     int levelNumber = 0;               // editor-set
     int boardIndex = 0;                // editor-set: which board, in the level's order
+    REQUIRED_FIELDS(startOffer, hand, arc, boardMark, board)
 
     static constexpr int triesBeforeOffer = 3;
     /// Failed tries in a row at the level (by number) in this run of the game.

@@ -7,6 +7,7 @@
 
 #include "core/Math.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/render/Render.h"
 
 class BowController;
@@ -14,6 +15,7 @@ class BowController;
 class AimGuide final : public Behaviour {
 public:
     std::vector<Ref<SpriteRenderer>> dots;  // editor-set: along the arc, nearest first
+    REQUIRED_FIELDS(dots)
 
     /// Seconds of flight the arc covers.
     static constexpr float guideSeconds = 0.3f;
