@@ -141,11 +141,11 @@ void LengthenPost(SceneObject& target, const json& entry) {
     }
 }
 
-void BuildTarget(const json& entry, int index, const ArenaView& view, ArenaObjects& out) {
+SceneObject* BuildTarget(const json& entry, int index, const ArenaView& view, ArenaObjects& out) {
     const std::string n = std::to_string(index + 1);
     SceneObject* holder = Holder("TargetHolder" + n, entry, Num(entry, "x", 6.f), 1.f, view);
     SceneObject* target = Place("Target", holder->transform());
-    if (!target) return;
+    if (!target) return nullptr;
     target->name = "Target" + n;
     LengthenPost(*target, entry);
     out.frost.push_back(AddFrost(target));
@@ -161,6 +161,7 @@ void BuildTarget(const json& entry, int index, const ArenaView& view, ArenaObjec
         bird->transform()->SetLocalPosition({Num(b, "x", 0.f), Num(b, "y", 0.99f), 0.f});
         bird->Find<AnimalController>()->targetController = controller;
     }
+    return target;
 }
 
 void BuildObstacles(const json& list, const std::string& templateName, const ArenaView& view) {
@@ -187,7 +188,8 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     out.bowPosition = bowPosition;
 
     int index = 0;
-    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view, out);
+    for (const json& t : arena.value("targets", json::array()))
+        if (SceneObject* board = BuildTarget(t, index++, view, out)) out.boards.push_back(board);
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", view);
     BuildObstacles(arena.value("shields", json::array()), "Shield", view);
 

@@ -9,9 +9,11 @@
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
 #include "content/Arena.h"
+#include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
 #include "content/Feedback.h"
+#include "content/LevelHints.h"
 #include "content/LevelPanels.h"
 #include "content/LevelTeaching.h"
 #include "content/UiKit.h"
@@ -86,14 +88,17 @@ void BuildLevelScene(const nlohmann::json& level) {
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
     const Ref<SceneObject> slowTint = BuildSlowTint(canvas);
-    BuildLevelPanels(canvas, game, level);
+    ShowMeHow* hint = BuildShowMeHow(level);
+    BuildLevelPanels(canvas, game, level, hint);
     AddDragHint(canvas, level);
+    AddAimGuide();
     BuildHitFeedback(canvas);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
     const ArenaObjects arena = BuildArena(level);
     master->bowPosition = arena.bowPosition;
+    LinkShowMeHowBoard(hint, arena.boards);
     auto* look = SceneObject::Create("PowerLook")->Add<PowerLook>();
     look->slowTint = slowTint->Find<Image>();
     look->frost = arena.frost;

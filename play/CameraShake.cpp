@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/platform/Preferences.h"
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
+#include "data/PlayOptions.h"
 
-bool CameraShake::Allowed() { return Preferences::GetInt(screenShakeTag, 1) == 1; }
+bool CameraShake::Allowed() { return PlayOptions::Current().screenShake; }
 
 void CameraShake::Shake() {
     if (!Allowed()) return;

@@ -7,11 +7,10 @@
 
 class CameraShake final : public Behaviour {
 public:
-    static constexpr const char* screenShakeTag = "SCREEN_SHAKE_TAG";  // preference: 1 on (default), 0 off
     float pixels = 6.f;     // editor-set: the largest offset, screen pixels
     float seconds = 0.25f;  // editor-set: game time until still
 
-    /// Whether the stored setting lets the screen shake.
+    /// Whether the options in force let the screen shake.
     static bool Allowed();
     /// Starts a shake (again from full strength when one is running).
     void Shake();

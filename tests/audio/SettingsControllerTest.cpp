@@ -16,10 +16,13 @@
 #include "content/UiKit.h"
 #include "core/audio/Audio.h"
 #include "core/objects/Scene.h"
+#include "core/ads/AdsService.h"
+#include "core/platform/Application.h"
 #include "core/platform/Preferences.h"
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 #include "tests/core/objects/EngineFixture.h"
@@ -88,6 +91,45 @@ TEST_F(SettingsTest, EachToggleStoresItsSettingAtOnceAndTheAudioManagerFollows) 
     EXPECT_FALSE(AudioManager::instance->backgroundSource->isPlaying());
 }
 
+// The options for hands and eyes: defaults on a fresh install, each toggle
+// stores its own key and leaves the others (and the sound keys) alone.
+TEST_F(SettingsTest, EachOptionToggleStoresItsOwnKeyAndShowsIt) {
+    StartMenu();
+    SettingsController* panel = Open();
+    struct Row {
+        Ref<Toggle> SettingsController::*toggle;
+        const char* key;
+        bool byDefault;
+    };
+    const Row rows[] = {{&SettingsController::aimOnRightToggle, PlayOptions::aimOnRightTag, false},
+                        {&SettingsController::aimGuideToggle, PlayOptions::aimGuideTag, false},
+                        {&SettingsController::screenShakeToggle, PlayOptions::screenShakeTag, true},
+                        {&SettingsController::highContrastToggle, PlayOptions::highContrastTag, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const Ref<Toggle>& toggle = panel->*r.toggle;
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->isOn, r.byDefault);
+        EXPECT_EQ(TextOf(toggle), r.byDefault ? "On" : "Off");
+        EXPECT_FALSE(Preferences::HasKey(r.key));  // nothing written until changed
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        Press(panel->*r.toggle);
+        EXPECT_EQ(Preferences::GetInt(r.key, -1), r.byDefault ? 0 : 1);
+        EXPECT_EQ(TextOf(panel->*r.toggle), r.byDefault ? "Off" : "On");
+    }
+    const PlayOptions now = PlayOptions::Current();
+    EXPECT_TRUE(now.aimOnRight && now.aimGuide && !now.screenShake && now.highContrast);
+    EXPECT_FALSE(Preferences::HasKey("MUSIC_STATR_TAG"));
+    EXPECT_FALSE(Preferences::HasKey("EFFECT_STATE_TAG"));
+    panel->ClosePanel();
+    Frames(1);
+    panel = Open();
+    EXPECT_TRUE(panel->aimGuideToggle->isOn);
+    EXPECT_FALSE(panel->screenShakeToggle->isOn);
+}
+
 TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) {
     StartMenu();
     SettingsController* panel = Open();
@@ -154,6 +196,9 @@ TEST_F(SettingsTest, InALevelThePanelHoldsTheGameInEveryStateAndClosingGivesItBa
          G::OVER, 1.f},
         {"won", [](GameController& g) { g.centerShoot = LevelController::instance->minCenter; }, G::FINISHED, 1.f},
     };
+    // A phone online, where a lost game offers its second chance.
+    Application::SetPlatform(Platform::Android);
+    Application::SetInternetOverride(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RegisterContent();
@@ -182,6 +227,8 @@ TEST_F(SettingsTest, InALevelThePanelHoldsTheGameInEveryStateAndClosingGivesItBa
         EXPECT_EQ(GameTime::scale(), c.scale);
         GameTime::SetScale(1.f);
     }
+    Application::SetPlatform(Platform::Other);
+    Application::ClearInternetOverride();
 }
 
 TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {

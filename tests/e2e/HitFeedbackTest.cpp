@@ -19,7 +19,7 @@
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
-#include "play/CameraShake.h"
+#include "data/PlayOptions.h"
 #include "arena/TargetController.h"
 #include "play/GameController.h"
 #include "powers/PowerLook.h"
@@ -57,7 +57,7 @@ protected:
         UiSystem::Reset();
         engine = StartInFreshData(dir, "Level01");
         EXPECT_TRUE(engine);
-        if (!shake) Preferences::SetInt(CameraShake::screenShakeTag, 0);
+        if (!shake) Preferences::SetInt(PlayOptions::screenShakeTag, 0);
         AudioLog::Clear();
         ReplayPlayer player(events);
         Seen seen;
