@@ -17,10 +17,13 @@ namespace {
 
 using namespace WorldParts;
 
-SceneObject* Popup(const std::string& name, int fontSize, Color fill, Color outline, float rise, float seconds) {
+// `width` fits the longest word it shows: the drawing redraws its whole
+// rectangle as it rises.
+SceneObject* Popup(const std::string& name, int fontSize, float width, Color fill, Color outline, float rise,
+                   float seconds) {
     SceneObject* root = SceneObject::Create(name);
     auto* rect = root->Add<UiRect>();
-    rect->sizeDelta = {520.f, float(fontSize) * 1.4f};
+    rect->sizeDelta = {width, float(fontSize) * 1.25f};
     auto* text = root->Add<Text>();
     text->fontSize = fontSize;
     text->bold = true;
@@ -84,10 +87,12 @@ std::shared_ptr<const Sprite> RingLight(int gold, float inner, float outer) {
 
 void RegisterFeedbackTemplates() {
     Templates::Register("GoldPopup", [] {
-        return Popup("GoldPopup", UiKit::TypeScale::heading + 8, UiKit::Palette::gold, Color::Hex(0x5A3A00), 120.f, 0.9f);
+        return Popup("GoldPopup", UiKit::TypeScale::heading + 8, 150.f, UiKit::Palette::gold, Color::Hex(0x5A3A00), 120.f,
+                     0.9f);
     });
     Templates::Register("BullseyePopup", [] {
-        return Popup("BullseyePopup", UiKit::TypeScale::title + 10, Color::white(), UiKit::Palette::danger, 60.f, 1.2f);
+        return Popup("BullseyePopup", UiKit::TypeScale::title + 10, 520.f, Color::white(), UiKit::Palette::danger, 60.f,
+                     1.2f);
     });
     Templates::Register("BullseyeBurst", [] {
         return BurstOf("BullseyeBurst", {Dot("spark_gold", "#FFD54A", 16), Dot("spark_white", "#FFFFFF", 12),

@@ -16,7 +16,6 @@
 #include "content/UiKit.h"
 #include "core/audio/Audio.h"
 #include "core/objects/Scene.h"
-#include "core/ads/AdsService.h"
 #include "core/platform/Application.h"
 #include "core/platform/Preferences.h"
 #include "core/time/GameTime.h"
