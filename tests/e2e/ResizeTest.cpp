@@ -16,6 +16,7 @@
 #include "core/headless/HeadlessBackend.h"
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
+#include "core/objects/Scene.h"
 #include "core/ui/Ui.h"
 #include "data/DataManager.h"
 #include "play/GameController.h"
@@ -72,6 +73,30 @@ protected:
         return offscreen->Pixels();
     }
 
+    // The walls that catch stray arrows, unseen in the picture: where they stand.
+    std::vector<float> Walls() const {
+        std::vector<float> at;
+        for (const char* name : {"RightCollider", "LeftCollider", "TopCollider", "BottomCollider"})
+            if (const Transform* wall = FindIn(name)) {
+                at.push_back(wall->position().x);
+                at.push_back(wall->position().y);
+                at.push_back(wall->localScale().x);
+                at.push_back(wall->localScale().y);
+            }
+        return at;
+    }
+    const Transform* FindIn(const std::string& name) const {
+        std::vector<Transform*> stack;
+        for (SceneObject* root : engine->activeScene()->rootObjects()) stack.push_back(root->transform());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (t->sceneObject()->name == name) return t;
+            for (Transform* c : t->children()) stack.push_back(c);
+        }
+        return nullptr;
+    }
+
     static int Differing(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
         if (a.size() != b.size()) return -1;
         int n = 0;
@@ -99,9 +124,11 @@ TEST_F(ResizeTest, AScreenThatChangesShapeShowsWhatAStartAtTheNewSizeShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<unsigned> resized = Run(c.scene, c.from, c.to, c.resizeAt, c.pauseAt, 5.f);
+        const std::vector<float> resizedWalls = Walls();
         const std::vector<unsigned> fresh = Run(c.scene, c.to, c.to, 0.f, c.pauseAt, 5.f);
         ASSERT_EQ(resized.size(), size_t(c.to.w) * size_t(c.to.h));
         EXPECT_EQ(Differing(resized, fresh), 0);
+        EXPECT_EQ(resizedWalls, Walls());
     }
 }
 
