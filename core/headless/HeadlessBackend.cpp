@@ -20,6 +20,7 @@ HeadlessBackend::HeadlessBackend(int w, int h) : w_(std::max(1, w)), h_(std::max
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     scene_->SetOutputKeepsPixels(true);  // the surface is ours alone
+    scene_->SetOutputSurface(surface_);
 }
 
 HeadlessBackend::~HeadlessBackend() {
@@ -44,8 +45,7 @@ void HeadlessBackend::PreparePicture(const Sprite& sprite, float w, float h) {
 
 void HeadlessBackend::Render() {
     if (!scene_) return;
-    scene_->Draw();
-    SDL_RenderPresent(renderer_);
+    if (scene_->Draw()) SDL_RenderPresent(renderer_);
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string* error) {

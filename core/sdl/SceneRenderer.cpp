@@ -1,7 +1,15 @@
 #include "core/sdl/SceneRenderer.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +62,7 @@ SceneRenderer::~SceneRenderer() {
     if (strip_) SDL_DestroyTexture(strip_);
 }
 
-void SceneRenderer::Draw() {
+bool SceneRenderer::Draw() {
     ++frameNumber_;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     // A few pixels per screen pixel: the pictures of one scene and the panels
@@ -69,7 +77,9 @@ void SceneRenderer::Draw() {
     DrawUI();
     DrawAdsOverlay();
     recording_ = false;
-    Flush();
+    const bool drawn = Flush();
+    stats_.drawn = drawn;
+    if (drawn) ++stats_.framesDrawn;
     textures_.Hold(false);
     texts_.Hold(false);
     // The first frame of a new scene: what only the old one drew goes.
@@ -79,6 +89,7 @@ void SceneRenderer::Draw() {
         textures_.DropUnusedSince(frameNumber_);
         finishes_.clear();
     }
+    return drawn;
 }
 
 TextureCache::Finish SceneRenderer::ChooseFinish(const Sprite& sprite, int rw, int rh,
@@ -140,7 +151,7 @@ void SceneRenderer::Record(const Command& c) {
         frame_.Clear();
     }
     Execute(one, nullptr);
-    screenValid_ = false;  // drawn past the kept frame
+    Invalidate();  // drawn past the kept frame
 }
 
 bool SceneRenderer::Resolve(const Frame& f, Command& c) {
@@ -170,11 +181,11 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     return true;
 }
 
-void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area) {
+void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end) {
     using K = Command::Kind;
     const bool whole =
         !area || (area->x <= 0 && area->y <= 0 && area->x + area->w >= outW_ && area->y + area->h >= outH_);
-    for (size_t i = 0; i < f.commands.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         const Command& c = f.commands[i];
         if (!whole) {
             const SDL_Rect box = Box(f, c);
@@ -374,12 +385,11 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 }  // namespace
 
-std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, const Frame& before) const {
+std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, size_t n, const Frame& before, size_t m) const {
     // A pixel comes out as last frame's when the commands touching it are
     // the same, in the same order. Commands are matched between the frames
     // in order (common start, common end, longest common run between);
     // a command left unmatched on either side marks its pixels.
-    const size_t n = now.commands.size(), m = before.commands.size();
     size_t p = 0;
     while (p < n && p < m && Same(now, p, before, p)) ++p;
     size_t s = 0;
@@ -445,7 +455,7 @@ bool SceneRenderer::Covers(const Command& c) const {
            c.dst.x + c.dst.w >= float(outW_) && c.dst.y + c.dst.h >= float(outH_);
 }
 
-void SceneRenderer::Flush() {
+bool SceneRenderer::Flush() {
     Frame& f = frame_;
     // Nothing under the last opaque full-screen command shows, nor is
     // rasterised: pictures are taken from the top down to the first cover.
@@ -468,58 +478,280 @@ void SceneRenderer::Flush() {
     // A texture destroyed since may have left its address to a new one:
     // then nothing recorded before can be trusted to match.
     const size_t destroyed = destroyedTextures();
+    const size_t n = f.commands.size();
     const SDL_Rect screen{0, 0, outW_, outH_};
+    const bool sameOutput = destroyed == lastDestroyed_ && lastW_ == outW_ && lastH_ == outH_;
     if (!incremental() || outW_ <= 0 || outH_ <= 0) {
+        // Where the whole frame is drawn every time, a frame that is the one
+        // shown still need not be drawn at all.
+        if (incrementalOn_ && shownValid_ && sameOutput && n == last_.commands.size() && SameRun(f, 0, last_, 0, n)) {
+            stats_.rects = 0;
+            stats_.redrawn = 0;
+            std::swap(last_, frame_);
+            return false;
+        }
         Execute(f, nullptr);
         stats_.rects = 1;
         stats_.redrawn = (long long)outW_ * outH_;
+        stats_.veiled = false;
         // Drawn on an output that keeps it, the frame is the one to go on
         // from; a frame kept in a texture stays what that texture shows.
-        if (software_ && outputKeepsPixels_) KeepDrawn(destroyed);
-        return;
-    }
-    // Where the output does not keep its pixels from frame to frame, the
-    // frame is kept in a texture of its own and copied out.
-    SDL_Texture* target = nullptr;
-    if (!outputKeepsPixels_) {
-        if (!screen_ || screenW_ != outW_ || screenH_ != outH_) {
-            if (screen_) SDL_DestroyTexture(screen_);
-            screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            screenW_ = outW_;
-            screenH_ = outH_;
-            screenValid_ = false;
+        if (software_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
+            // The frame beneath a veil, or in a texture, stays what was kept.
+            shownValid_ = false;
+        } else if (software_ && outputKeepsPixels_) {
+            KeepDrawn(destroyed, n);
+            keptValid_ = true;
+            keptInOutput_ = true;
+            shownValid_ = true;
+        } else {
+            KeepDrawn(destroyed, 0);
+            keptValid_ = false;
+            shownValid_ = true;
         }
-        if (!screen_ || SDL_SetRenderTarget(renderer_, screen_) != 0) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            targets_ = false;  // no texture to keep the frame in: draw every frame whole
-            Execute(f, nullptr);
-            return;
-        }
-        target = screen_;
+        return true;
     }
-    const bool whole = !screenValid_ || destroyed != lastDestroyed_ || lastW_ != outW_ || lastH_ != outH_;
-    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, last_);
+    const size_t veil = Veil(f);
+    const bool veiled = veil < n;
+    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, destroyed, sameOutput);
+    if (underSaved_) {
+        // The veil has gone: the output takes the frame that was beneath it.
+        underSaved_ = false;
+        shownValid_ = false;
+        if (outputSurface_ && under_.size() == size_t(outW_) * size_t(outH_) && outputSurface_->w == outW_ &&
+            outputSurface_->h == outH_) {
+            SDL_RenderFlush(renderer_);
+            CopyUnder(screen, true);
+        } else {
+            keptValid_ = false;
+        }
+    }
+    // Where the output does not keep its pixels from frame to frame, or a
+    // veil lies over the frame, the frame is kept in a texture of its own
+    // and copied out.
+    const bool inTexture = !outputKeepsPixels_ || veiled;
+    if (inTexture && !EnsureScreenTexture()) {
+        targets_ = false;  // no texture to keep the frame in: draw every frame whole
+        Execute(f, nullptr);
+        KeepDrawn(destroyed, 0);
+        keptValid_ = false;
+        shownValid_ = false;
+        return true;
+    }
+    if (inTexture && keptInOutput_) keptValid_ = false;  // the texture holds nothing yet
+    if (!inTexture && !keptInOutput_ && keptValid_) {
+        // The veil has gone: the output goes on from the kept frame.
+        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+        shownValid_ = false;
+    }
+    keptInOutput_ = !inTexture;
+    const bool whole = !keptValid_ || !sameOutput;
+    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    const size_t lastOver = last_.commands.size() - lastUnder_;
+    const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
     stats_.rects = int(rects.size());
     stats_.redrawn = 0;
+    stats_.veiled = veiled;
+    if (rects.empty() && shownValid_ && sameOver) {
+        KeepDrawn(destroyed, veil);
+        return false;
+    }
+    if (inTexture) SDL_SetRenderTarget(renderer_, screen_);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r);
+        Execute(f, &r, 0, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (target) {
+    if (inTexture) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+        Execute(f, nullptr, veil, n);
     }
-    KeepDrawn(destroyed);
+    KeepDrawn(destroyed, veil);
+    keptValid_ = true;
+    shownValid_ = true;
+    return true;
 }
 
-void SceneRenderer::KeepDrawn(size_t destroyed) {
-    screenValid_ = true;
+namespace {
+
+// One colour at alpha `a` blended over every pixel of `from` into `to`, as
+// SDL's surface-alpha blitter blends a copy (d + ((s - d) * a >> 8) per
+// channel, floored, opaque result), so the pixels are the very ones a
+// translucent fill gives.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time where the processor has AVX2 (the pass is as fast
+// as a copy then); the same arithmetic as below.
+__attribute__((target("avx2"))) size_t BlendOverWide(const Uint32* from, Uint32* to, size_t count, SDL_Color c) {
+    const short r = short(c.r), g = short(c.g), b = short(c.b);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i alpha = _mm256_set1_epi16(short(c.a));
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        const __m256i lo2 = _mm256_and_si256(
+            _mm256_add_epi16(lo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(src, lo), alpha), 8)), low);
+        const __m256i hi2 = _mm256_and_si256(
+            _mm256_add_epi16(hi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(src, hi), alpha), 8)), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_or_si256(_mm256_packus_epi16(lo2, hi2), opaque));
+    }
+    return i;
+}
+bool HasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void BlendOver(const Uint32* from, Uint32* to, size_t count, SDL_Color c) {
+    const int a = c.a, sr = c.r, sg = c.g, sb = c.b;
+    size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors()) i = BlendOverWide(from, to, count, c);
+#endif
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_set_epi16(0, short(sr), short(sg), short(sb), 0, short(sr), short(sg), short(sb));
+    const __m128i alpha = _mm_set1_epi16(short(a));
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    // The low 16 bits of the product, shifted without sign, then added
+    // modulo 256: the same byte as the floored quotient.
+    auto two = [&](__m128i d) {
+        const __m128i diff = _mm_mullo_epi16(_mm_sub_epi16(src, d), alpha);
+        return _mm_and_si128(_mm_add_epi16(d, _mm_srli_epi16(diff, 8)), low);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(d, zero)), two(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(out, opaque));
+    }
+#endif
+    auto channel = [a](Uint32 d, int s) { return Uint32(int(d) + (((s - int(d)) * a) >> 8)) & 0xFFu; };
+    for (; i < count; ++i) {
+        const Uint32 d = from[i];
+        to[i] = 0xFF000000u | channel((d >> 16) & 0xFFu, sr) << 16 | channel((d >> 8) & 0xFFu, sg) << 8 |
+                channel(d & 0xFFu, sb);
+    }
+}
+
+}  // namespace
+
+void SceneRenderer::CopyUnder(const SDL_Rect& r, bool toOutput) {
+    SDL_Surface* s = outputSurface_;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
+        Uint32* kept = under_.data() + size_t(y) * size_t(outW_) + size_t(r.x);
+        if (toOutput) std::memcpy(out, kept, size_t(r.w) * 4);
+        else std::memcpy(kept, out, size_t(r.w) * 4);
+    }
+}
+
+bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput) {
+    SDL_Surface* s = outputSurface_;
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    const size_t n = f.commands.size();
+    const bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
+    std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    const size_t lastOver = last_.commands.size() - lastUnder_;
+    const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
+    stats_.rects = int(rects.size());
+    stats_.redrawn = 0;
+    stats_.veiled = true;
+    if (underSaved_ && rects.empty() && shownValid_ && sameOver) {
+        KeepDrawn(destroyed, veil);
+        return false;
+    }
+    // The frame beneath, brought up to date on the output where it changed
+    // and kept: where a veil lay already, the output first takes back what
+    // was beneath it; on the first veiled frame it shows the last frame.
+    const bool resumed = underSaved_ && !whole;
+    under_.resize(size_t(outW_) * size_t(outH_));
+    SDL_RenderFlush(renderer_);
+    if (resumed)
+        for (const SDL_Rect& r : rects) CopyUnder(r, true);
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        Execute(f, &r, 0, veil);
+        stats_.redrawn += (long long)r.w * r.h;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    if (resumed)
+        for (const SDL_Rect& r : rects) CopyUnder(r, false);
+    else
+        CopyUnder(screen, false);
+    underSaved_ = true;
+    // The veil over all of it, then what lies on the veil.
+    for (int y = 0; y < outH_; ++y)
+        BlendOver(under_.data() + size_t(y) * size_t(outW_),
+                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
+                  size_t(outW_), f.commands[veil].color);
+    Execute(f, nullptr, veil + 1, n);
+    KeepDrawn(destroyed, veil);
+    keptValid_ = true;
+    keptInOutput_ = true;
+    shownValid_ = true;
+    return true;
+}
+
+bool SceneRenderer::EnsureScreenTexture() {
+    if (!screen_ || screenW_ != outW_ || screenH_ != outH_) {
+        if (screen_) SDL_DestroyTexture(screen_);
+        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        screenW_ = outW_;
+        screenH_ = outH_;
+        if (!keptInOutput_) keptValid_ = false;
+    }
+    if (!screen_ || SDL_SetRenderTarget(renderer_, screen_) != 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+size_t SceneRenderer::Veil(const Frame& f) {
+    const size_t n = f.commands.size();
+    // The top-most translucent fill over the whole screen; a veil only while
+    // it changes (a fade), for a still one (a panel's dim) is drawn once
+    // into the kept frame and then costs nothing.
+    size_t i = n;
+    while (i-- > 0) {
+        const Command& c = f.commands[i];
+        if (c.kind == Command::Kind::Fill && c.blend == SDL_BLENDMODE_BLEND && c.dst.x <= 0.f && c.dst.y <= 0.f &&
+            c.dst.x + c.dst.w >= float(outW_) && c.dst.y + c.dst.h >= float(outH_))
+            break;
+    }
+    if (i >= n) {
+        hadVeil_ = false;
+        return n;
+    }
+    const SDL_Color c = f.commands[i].color;
+    const bool changing = !hadVeil_ || c.r != lastVeil_.r || c.g != lastVeil_.g || c.b != lastVeil_.b || c.a != lastVeil_.a;
+    hadVeil_ = true;
+    lastVeil_ = c;
+    return changing ? i : n;
+}
+
+bool SceneRenderer::SameRun(const Frame& a, size_t i, const Frame& b, size_t j, size_t count) const {
+    for (size_t k = 0; k < count; ++k)
+        if (!Same(a, i + k, b, j + k)) return false;
+    return true;
+}
+
+void SceneRenderer::KeepDrawn(size_t destroyed, size_t under) {
     lastW_ = outW_;
     lastH_ = outH_;
     lastDestroyed_ = destroyed;
+    lastUnder_ = under;
     std::swap(last_, frame_);
 }
 
