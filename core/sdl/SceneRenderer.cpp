@@ -58,6 +58,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 }
 
 SceneRenderer::~SceneRenderer() {
+    DropTurned();
     if (screen_) SDL_DestroyTexture(screen_);
     if (strip_) SDL_DestroyTexture(strip_);
 }
@@ -69,6 +70,22 @@ bool SceneRenderer::Draw() {
     // it opens fit, while what an old scene left is evicted.
     textures_.SetByteBudget(std::max<size_t>(size_t(48) << 20, size_t(outW_) * size_t(outH_) * 4 * 6));
     textures_.MarkFrame(frameNumber_);
+    // Kept turns go with the textures they were made from (whose addresses
+    // may be reused), and when not drawn for a while.
+    if (destroyedTextures() != turnsDestroyedAt_ || turns_.size() > 4096) {
+        DropTurned();
+        turnsDestroyedAt_ = destroyedTextures();
+    } else if (frameNumber_ % 120 == 0) {
+        std::erase_if(turns_, [this](auto& entry) {
+            const Turn& t = entry.second;
+            if (t.lastUsed + 120 >= frameNumber_) return false;
+            if (t.texture) {
+                SDL_DestroyTexture(t.texture);
+                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+            }
+            return true;
+        });
+    }
     textures_.Hold(true);
     texts_.Hold(true);
     frame_.Clear();
@@ -88,6 +105,7 @@ bool SceneRenderer::Draw() {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
         finishes_.clear();
+        DropTurned();
     }
     return drawn;
 }
@@ -178,7 +196,100 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     }
     // Turned or flipped copies leave transparent corners: those always blend.
     c.blend = raster.opaque && c.color.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (c.kind == K::CopyEx && c.angle != 0.0 && software_) Turned(c);
     return true;
+}
+
+size_t SceneRenderer::TurnKeyHash::operator()(const TurnKey& k) const {
+    size_t h = std::hash<const void*>{}(k.texture);
+    auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>{}(k.angle));
+    mix(size_t(k.w) << 32 | size_t(k.h));
+    mix(std::hash<float>{}(k.cx) ^ (std::hash<float>{}(k.cy) << 1));
+    mix(size_t(k.src.w) << 32 | size_t(k.src.h) | size_t(k.flip) << 62);
+    return h;
+}
+
+void SceneRenderer::DropTurned() {
+    for (auto& [key, turn] : turns_)
+        if (turn.texture) SDL_DestroyTexture(turn.texture);
+    turns_.clear();
+    turnBytes_ = 0;
+}
+
+void SceneRenderer::Turned(Command& c) {
+    // SDL's software renderer turns the whole-pixel size of the copy about
+    // its centre and blits the result at the whole-pixel corner: turned once
+    // into a texture, at a whole-pixel offset, and copied from there, the
+    // pixels are the same.
+    const int w = int(c.dst.w), h = int(c.dst.h);
+    if (w <= 0 || h <= 0 || c.blend != SDL_BLENDMODE_BLEND) return;
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return;
+    const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, tw, th};
+    const TurnKey key{c.texture, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
+    auto found = turns_.find(key);
+    if (found == turns_.end()) {
+        // Seen once: drawn as it is. An arrow in flight turns anew every frame.
+        turns_.emplace(key, Turn{nullptr, 0, 0, 0, 0, frameNumber_});
+        return;
+    }
+    Turn& turn = found->second;
+    turn.lastUsed = frameNumber_;
+    if (!turn.texture) {
+        // Room for the turned rectangle however SDL rounds its bounds.
+        const double a = c.angle * 3.14159265358979323846 / 180.0;
+        const double cs = std::cos(a), sn = std::sin(a);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double px = (k & 1 ? w : 0) - c.center.x, py = (k & 2 ? h : 0) - c.center.y;
+            for (double sign : {1.0, -1.0}) {
+                const double x = c.center.x + px * cs - sign * py * sn, y = c.center.y + sign * px * sn + py * cs;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+        constexpr int kMargin = 4;
+        turn.x = kMargin - int(std::floor(x0));
+        turn.y = kMargin - int(std::floor(y0));
+        turn.w = int(std::ceil(x1)) + turn.x + kMargin;
+        turn.h = int(std::ceil(y1)) + turn.y + kMargin;
+        const size_t bytes = size_t(turn.w) * size_t(turn.h) * 4;
+        if (turnBytes_ + bytes > (size_t(32) << 20)) return;  // drawn as it is
+        // SDL turns the picture itself only when it needs neither a stretch,
+        // a crop nor a conversion; else a copy of it made in ARGB8888. The
+        // turn is kept in the format it comes out in, which decides how its
+        // alpha is blended.
+        const bool own = src.x == 0 && src.y == 0 && src.w == w && src.h == h && src.w == tw && src.h == th &&
+                         SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+                         SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, own ? format : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                                SDL_TEXTUREACCESS_TARGET, turn.w, turn.h);
+        if (!target) return;
+        SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, target) != 0) {
+            SDL_DestroyTexture(target);
+            SDL_SetRenderTarget(renderer_, was);
+            return;
+        }
+        // Copied as it is onto a clear texture: the turned pixels themselves.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        const SDL_FRect at{float(turn.x), float(turn.y), float(w), float(h)};
+        SDL_RenderCopyExF(renderer_, c.texture, &src, &at, c.angle, &c.center, SDL_RendererFlip(c.flip));
+        SDL_SetRenderTarget(renderer_, was);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        turn.texture = target;
+        turnBytes_ += bytes;
+    }
+    c.turned = turn.texture;
+    c.turnedX = turn.x;
+    c.turnedY = turn.y;
+    c.turnedW = turn.w;
+    c.turnedH = turn.h;
 }
 
 void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end) {
@@ -213,8 +324,14 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, 
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            if (c.kind == K::Copy) SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
-            else
+            if (c.kind == K::Copy) {
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            } else if (c.turned) {
+                SDL_SetTextureColorMod(c.turned, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.turned, c.color.a);
+                const SDL_Rect at{int(c.dst.x) - c.turnedX, int(c.dst.y) - c.turnedY, c.turnedW, c.turnedH};
+                SDL_RenderCopy(renderer_, c.turned, nullptr, &at);
+            } else
                 SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center,
                                   SDL_RendererFlip(c.flip));
             break;
@@ -474,6 +591,7 @@ bool SceneRenderer::Flush() {
     std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
     stats_.skipped = int(first);
+    stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
 
     // A texture destroyed since may have left its address to a new one:
     // then nothing recorded before can be trusted to match.

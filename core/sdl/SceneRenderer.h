@@ -52,6 +52,7 @@ public:
         long long redrawn = 0;  // pixels in them
         bool drawn = false;     // anything was drawn at all
         bool veiled = false;    // drawn over a copy of the kept frame beneath a veil
+        int turned = 0;         // turned copies drawn from a kept turn
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
@@ -86,6 +87,7 @@ public:
     TextCache& texts() { return texts_; }
     /// Drops every cached texture; the next Draw rasterises what it shows again.
     void ReleaseCaches() {
+        DropTurned();
         textures_.Clear();
         texts_.Clear();
     }
@@ -111,6 +113,10 @@ public:
         // A text not rendered yet: its request in the frame. Resolve() sets
         // the texture and places it.
         int text = -1;
+        // A turned copy drawn from a kept turn of its picture (see Turned):
+        // that texture, copied at the whole-pixel corner of dst less the offset.
+        SDL_Texture* turned = nullptr;
+        int turnedX = 0, turnedY = 0, turnedW = 0, turnedH = 0;
     };
 
 private:
@@ -157,6 +163,11 @@ private:
     /// A veiled frame on the output surface: the frame beneath kept in
     /// under_, updated where it changed, the veil laid over it into the output.
     bool FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput);
+    /// For a turned copy seen before at the same angle and size: its
+    /// picture turned once by SDL into a texture of its own, so that drawing
+    /// it is a plain copy (SDL turns a picture anew on every turned copy).
+    void Turned(Command& c);
+    void DropTurned();
     /// Copies a rectangle between under_ and the output surface.
     void CopyUnder(const SDL_Rect& r, bool toOutput);
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
@@ -226,4 +237,27 @@ private:
         bool changing = false;
     };
     std::unordered_map<size_t, FinishUse> finishes_;
+    struct TurnKey {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        int w, h, flip;
+        double angle;
+        float cx, cy;
+        bool operator==(const TurnKey& o) const {
+            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+                   src.h == o.src.h && w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx &&
+                   cy == o.cy;
+        }
+    };
+    struct TurnKeyHash {
+        size_t operator()(const TurnKey& k) const;
+    };
+    struct Turn {
+        SDL_Texture* texture = nullptr;  // null until seen twice
+        int x = 0, y = 0, w = 0, h = 0;  // where the dst corner falls in it; its size
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
+    size_t turnBytes_ = 0;
+    size_t turnsDestroyedAt_ = 0;  // destroyedTextures() when the turns were made
 };
