@@ -13,9 +13,10 @@
 //   heads         Level50 in play with 10 and with 100 arrow heads stuck in
 //                 its moving target
 //   home, select  each menu a few seconds after it opened
-//   first frame   the frame that activates home, and the shop, each reached
-//                 through its loading bar as the game reaches it (work only:
-//                 the rest of that frame's wall time is the workers')
+//   first frame   the slowest frame of home's, and the shop's, first moments
+//                 (the frame that brings the scene in and those of its fade
+//                 clearing), each reached through its loading bar as the
+//                 game reaches it
 //   still         a frame of a screen on which nothing changes (home with
 //                 its clock, a paused level, the settings panel), as the share
 //                 of one core that 60 of them a second take
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Content.h"
@@ -150,19 +152,20 @@ double SlowestFrame(Engine& engine, int frames) {
     return slowest;
 }
 
-// Clicks `button` and runs drawn frames until `scene` is active: the time of
-// the frame that brings it in and draws it first.
+// Clicks `button` and runs drawn frames until `scene` is active: the slowest
+// of the frame that brings it in and those of its fade clearing (where its
+// pictures are first drawn, as the fade lets them show).
 double FirstFrameAfter(Engine& engine, const std::string& button, const std::string& scene) {
     Click(engine, button);
     engine.SetRendering(true);
     for (int i = 0; i < 600; ++i) {
+        // The loading bar and the fade take their real time, as in the game:
+        // the workers preparing the scene have it too.
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
         const auto t0 = Clock::now();
         engine.Frame(kDt);
         const double ms = Ms(t0, Clock::now());
-        if (Scenes::activeScene()->name() == scene) {
-            engine.SetRendering(false);
-            return ms;
-        }
+        if (Scenes::activeScene()->name() == scene) return std::max(ms, SlowestFrame(engine, 40));
     }
     std::fprintf(stderr, "frame_bench: %s never came after %s\n", scene.c_str(), button.c_str());
     std::exit(1);

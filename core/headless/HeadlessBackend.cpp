@@ -43,6 +43,10 @@ void HeadlessBackend::PreparePicture(const Sprite& sprite, float w, float h) {
     if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
 }
 
+void HeadlessBackend::PrepareScene(Scene& scene) {
+    if (scene_) scene_->PrepareScene(scene);
+}
+
 void HeadlessBackend::Render() {
     if (!scene_) return;
     if (scene_->Draw()) SDL_RenderPresent(renderer_);

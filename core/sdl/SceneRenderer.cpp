@@ -1032,23 +1032,51 @@ void SceneRenderer::DrawUI() {
     }
 }
 
+namespace {
+// Where an image draws its picture, as DrawImage places it.
+SDL_FRect ImageRect(const Image& image, const UiRect& rt) {
+    SDL_FRect dst = toSdl(rt.screenRect());
+    const Vector2 ps = image.sprite ? image.sprite->pixelSize() : Vector2{};
+    if (image.preserveAspect && ps.x > 0.f && ps.y > 0.f && dst.w > 0.f && dst.h > 0.f) {
+        const float k = std::min(dst.w / ps.x, dst.h / ps.y);
+        const float w = ps.x * k, h = ps.y * k;
+        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+    }
+    return dst;
+}
+}  // namespace
+
+void SceneRenderer::PrepareScene(Scene& scene) {
+    int W = 0, H = 0;
+    SDL_GetRendererOutputSize(renderer_, &W, &H);
+    // All but the smallest: a shop's or a panel's dozens of small pictures
+    // add up to tens of milliseconds too.
+    const float large = float(W) * float(H) / 1024.f;
+    for (const auto& go : EngineAccess::objects(&scene)) {
+        if (!go->isActiveInTree()) continue;
+        for (const Image* image : go->FindAll<Image>()) {
+            const UiRect* rt = image->Find<UiRect>();
+            if (!image->enabled() || !image->sprite || !rt || image->color.a <= 0.f) continue;
+            const SDL_FRect dst = ImageRect(*image, *rt);
+            if (dst.w * dst.h < large) continue;
+            textures_.Prepare(*image->sprite, TextureCache::RasterSize(dst.w), TextureCache::RasterSize(dst.h),
+                              int(dst.w), int(dst.h));
+        }
+    }
+}
+
 void SceneRenderer::DrawImage(const Image& image, Color tint) {
     const UiRect* rt = image.Find<UiRect>();
     if (!rt) return;
     const Color c = multiply(image.color, tint);
     const float fill = math::Clamp01(image.fillAmount);
     if (c.a <= 0.f || fill <= 0.f) return;
-    SDL_FRect dst = toSdl(rt->screenRect());
     if (!image.sprite) {
-        FillRect({dst.x, dst.y, dst.w * fill, dst.h}, c);
+        const SDL_FRect r = toSdl(rt->screenRect());
+        FillRect({r.x, r.y, r.w * fill, r.h}, c);
         return;
     }
-    const Vector2 ps = image.sprite->pixelSize();
-    if (image.preserveAspect && ps.x > 0.f && ps.y > 0.f && dst.w > 0.f && dst.h > 0.f) {
-        const float k = std::min(dst.w / ps.x, dst.h / ps.y);
-        const float w = ps.x * k, h = ps.y * k;
-        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-    }
+    const SDL_FRect dst = ImageRect(image, *rt);
     const int rw = TextureCache::RasterSize(dst.w), rh = TextureCache::RasterSize(dst.h);
     if (rw <= 0 || rh <= 0) return;
     Command cmd;

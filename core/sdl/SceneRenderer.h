@@ -79,6 +79,10 @@ public:
     /// The advertisement overlay when one shows.
     void DrawAdsOverlay();
 
+    /// Starts rasterising on workers the large interface pictures that a
+    /// scene not yet shown will draw, at the size and finish it will ask for.
+    void PrepareScene(Scene& scene);
+
     /// One sprite as the world pass draws it (used by benchmarks too).
     void DrawSprite(const SpriteRenderer& sr, const Camera& cam);
     void DrawLine(const LineRenderer& lr, const Camera& cam);

@@ -200,6 +200,10 @@ void SdlWindowBackend::PreparePicture(const Sprite& sprite, float w, float h) {
     if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
 }
 
+void SdlWindowBackend::PrepareScene(Scene& scene) {
+    if (scene_) scene_->PrepareScene(scene);
+}
+
 void SdlWindowBackend::Render() {
     if (!scene_) return;
     // A frame the same as the one shown is neither drawn nor presented.

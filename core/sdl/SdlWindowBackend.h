@@ -38,6 +38,7 @@ public:
     bool headless() const override { return false; }
     void ReleaseCaches() override;
     void PreparePicture(const Sprite& sprite, float w, float h) override;
+    void PrepareScene(Scene& scene) override;
 
     void ToggleFullscreen();
 
