@@ -106,6 +106,7 @@ bool SceneRenderer::Draw() {
         textures_.DropUnusedSince(frameNumber_);
         finishes_.clear();
         DropTurned();
+        parts_.clear();
     }
     return drawn;
 }
@@ -886,6 +887,28 @@ void SceneRenderer::FillRect(SDL_FRect r, Color c) {
 
 // --- world ---------------------------------------------------------------
 
+SceneRenderer::Part SceneRenderer::PartOf(const Component* c) {
+    if (parts_.size() > 65536) parts_.clear();
+    auto [it, added] = parts_.try_emplace(c, c->id(), Part::Other);
+    // A component at the address of a destroyed one has another id.
+    if (!added && it->second.first == c->id()) return it->second.second;
+    Part part = Part::Other;
+    if (dynamic_cast<const SpriteRenderer*>(c)) part = Part::Sprite;
+    else if (dynamic_cast<const LineRenderer*>(c)) part = Part::Line;
+    else if (dynamic_cast<const Image*>(c)) part = Part::Image;
+    else if (dynamic_cast<const Text*>(c)) part = Part::Text;
+    else if (dynamic_cast<const UiControl*>(c)) part = Part::Control;
+    else if (dynamic_cast<const UiRect*>(c)) part = Part::Rect;
+    it->second = {c->id(), part};
+    return part;
+}
+
+const UiRect* SceneRenderer::RectOf(const SceneObject* go) {
+    for (const auto& c : go->components())
+        if (PartOf(c.get()) == Part::Rect) return static_cast<const UiRect*>(c.get());
+    return nullptr;
+}
+
 void SceneRenderer::DrawWorld() {
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color::black();
@@ -905,10 +928,14 @@ void SceneRenderer::DrawWorld() {
         for (const auto& go : EngineAccess::objects(scene)) {
             if (!go->isActiveInTree()) continue;
             for (const auto& c : go->components()) {
-                if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
-                    items.push_back({sr->drawOrder, sr, false});
-                else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()); lr && lr->enabled())
-                    items.push_back({lr->drawOrder, lr, true});
+                const Part part = PartOf(c.get());
+                if (part == Part::Sprite) {
+                    auto* sr = static_cast<const SpriteRenderer*>(c.get());
+                    if (sr->enabled()) items.push_back({sr->drawOrder, sr, false});
+                } else if (part == Part::Line) {
+                    auto* lr = static_cast<const LineRenderer*>(c.get());
+                    if (lr->enabled()) items.push_back({lr->drawOrder, lr, true});
+                }
             }
         }
     }
@@ -1015,18 +1042,21 @@ void SceneRenderer::DrawUI() {
         // graphic's own colour stays what the game set.
         std::unordered_map<const UiGraphic*, Color> tints;
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
-            for (UiControl* s : go->FindAll<UiControl>())
-                if (s->enabled())
-                    if (const UiGraphic* g = s->tintTarget.get()) tints[g] = s->stateColor();
+            for (const auto& c : go->components())
+                if (PartOf(c.get()) == Part::Control)
+                    if (auto* s = static_cast<const UiControl*>(c.get()); s->enabled())
+                        if (const UiGraphic* g = s->tintTarget.get()) tints[g] = s->stateColor();
         });
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
             for (const auto& c : go->components()) {
-                auto* g = dynamic_cast<const UiGraphic*>(c.get());
-                if (!g || !g->enabled()) continue;
+                const Part part = PartOf(c.get());
+                if (part != Part::Image && part != Part::Text) continue;
+                auto* g = static_cast<const UiGraphic*>(c.get());
+                if (!g->enabled()) continue;
                 const auto it = tints.find(g);
                 const Color tint = it == tints.end() ? Color::white() : it->second;
-                if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, tint);
-                else if (auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, tint);
+                if (part == Part::Image) DrawImage(*static_cast<const Image*>(g), tint);
+                else DrawText(*static_cast<const Text*>(g), tint, canvas);
             }
         });
     }
@@ -1066,7 +1096,7 @@ void SceneRenderer::PrepareScene(Scene& scene) {
 }
 
 void SceneRenderer::DrawImage(const Image& image, Color tint) {
-    const UiRect* rt = image.Find<UiRect>();
+    const UiRect* rt = RectOf(image.sceneObject());
     if (!rt) return;
     const Color c = multiply(image.color, tint);
     const float fill = math::Clamp01(image.fillAmount);
@@ -1090,12 +1120,11 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
     Record(cmd);
 }
 
-void SceneRenderer::DrawText(const Text& text, Color tint) {
-    const UiRect* rt = text.Find<UiRect>();
+void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
+    const UiRect* rt = RectOf(text.sceneObject());
     if (!rt || text.text.empty()) return;
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = text.transform(); t; t = t->parent())
-        if (Canvas* c = t->sceneObject()->Find<Canvas>()) canvas = c;
+    // The root canvas drawn is the text's outermost one.
+    const Canvas* canvas = root;
     const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), canvas);
     const int px = int(std::lround(float(text.fontSize) * k));
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f

@@ -198,7 +198,13 @@ private:
     size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
 
     void DrawImage(const Image& image, Color tint);
-    void DrawText(const Text& text, Color tint);
+    void DrawText(const Text& text, Color tint, const Canvas* root);
+    /// What a component is to drawing, found once per component: a frame
+    /// asks it of every component of every object, and a failed
+    /// dynamic_cast walks the class tree comparing names.
+    enum class Part : uint8_t { Other, Sprite, Line, Image, Text, Control, Rect };
+    Part PartOf(const Component* c);
+    const UiRect* RectOf(const SceneObject* go);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
     void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
                     SDL_FRect rect, Color color, int outline, Color outlineColor);
@@ -241,6 +247,7 @@ private:
         bool changing = false;
     };
     std::unordered_map<size_t, FinishUse> finishes_;
+    std::unordered_map<const Component*, std::pair<ObjectId, Part>> parts_;
     struct TurnKey {
         SDL_Texture* texture;
         SDL_Rect src;
