@@ -888,10 +888,12 @@ void SceneRenderer::FillRect(SDL_FRect r, Color c) {
 // --- world ---------------------------------------------------------------
 
 SceneRenderer::Part SceneRenderer::PartOf(const Component* c) {
-    if (parts_.size() > 65536) parts_.clear();
-    auto [it, added] = parts_.try_emplace(c, c->id(), Part::Other);
-    // A component at the address of a destroyed one has another id.
-    if (!added && it->second.first == c->id()) return it->second.second;
+    // By the object's slot; a component in the slot of a destroyed one has
+    // another generation.
+    const ObjectId id = c->id();
+    if (id.slot >= parts_.size()) parts_.resize(size_t(id.slot) + 1 + parts_.size() / 2);
+    KnownPart& known = parts_[id.slot];
+    if (known.generation == id.generation && id.generation != 0) return known.part;
     Part part = Part::Other;
     if (dynamic_cast<const SpriteRenderer*>(c)) part = Part::Sprite;
     else if (dynamic_cast<const LineRenderer*>(c)) part = Part::Line;
@@ -899,8 +901,31 @@ SceneRenderer::Part SceneRenderer::PartOf(const Component* c) {
     else if (dynamic_cast<const Text*>(c)) part = Part::Text;
     else if (dynamic_cast<const UiControl*>(c)) part = Part::Control;
     else if (dynamic_cast<const UiRect*>(c)) part = Part::Rect;
-    it->second = {c->id(), part};
+    else if (dynamic_cast<const Canvas*>(c)) part = Part::Canvas;
+    known = {id.generation, part};
     return part;
+}
+
+std::vector<Canvas*> SceneRenderer::RootCanvases() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    auto canvasOf = [this](const SceneObject* go) -> Canvas* {
+        for (const auto& c : go->components())
+            if (PartOf(c.get()) == Part::Canvas) return static_cast<Canvas*>(c.get());
+        return nullptr;
+    };
+    for (Scene* scene : Engine::current().liveScenes()) {
+        for (const auto& go : EngineAccess::objects(scene)) {
+            Canvas* canvas = canvasOf(go.get());
+            if (!canvas || !canvas->isRunning()) continue;
+            bool root = true;
+            for (const Transform* t = go->transform()->parent(); t && root; t = t->parent())
+                root = canvasOf(t->sceneObject()) == nullptr;
+            if (root) out.push_back(canvas);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
+    return out;
 }
 
 const UiRect* SceneRenderer::RectOf(const SceneObject* go) {
@@ -1037,7 +1062,7 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
 // --- user interface --------------------------------------------------------
 
 void SceneRenderer::DrawUI() {
-    for (Canvas* canvas : UiSystem::rootCanvases()) {
+    for (Canvas* canvas : RootCanvases()) {
         // A selectable's state tints its target graphic as it is drawn; the
         // graphic's own colour stays what the game set.
         std::unordered_map<const UiGraphic*, Color> tints;

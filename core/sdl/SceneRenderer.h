@@ -202,8 +202,10 @@ private:
     /// What a component is to drawing, found once per component: a frame
     /// asks it of every component of every object, and a failed
     /// dynamic_cast walks the class tree comparing names.
-    enum class Part : uint8_t { Other, Sprite, Line, Image, Text, Control, Rect };
+    enum class Part : uint8_t { Other, Sprite, Line, Image, Text, Control, Rect, Canvas };
     Part PartOf(const Component* c);
+    /// The running canvases with no canvas above them, in drawing order.
+    std::vector<Canvas*> RootCanvases();
     const UiRect* RectOf(const SceneObject* go);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
     void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
@@ -247,7 +249,11 @@ private:
         bool changing = false;
     };
     std::unordered_map<size_t, FinishUse> finishes_;
-    std::unordered_map<const Component*, std::pair<ObjectId, Part>> parts_;
+    struct KnownPart {
+        uint32_t generation = 0;  // of the object in that slot; 0: none
+        Part part = Part::Other;
+    };
+    std::vector<KnownPart> parts_;  // by object slot
     struct TurnKey {
         SDL_Texture* texture;
         SDL_Rect src;
