@@ -1107,16 +1107,35 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     // All but the smallest: a shop's or a panel's dozens of small pictures
     // add up to tens of milliseconds too.
     const float large = float(W) * float(H) / 1024.f;
+    struct Wanted {
+        const Sprite* sprite;
+        SDL_FRect dst;
+    };
+    std::vector<Wanted> wanted;
     for (const auto& go : EngineAccess::objects(&scene)) {
         if (!go->isActiveInTree()) continue;
         for (const Image* image : go->FindAll<Image>()) {
             const UiRect* rt = image->Find<UiRect>();
             if (!image->enabled() || !image->sprite || !rt || image->color.a <= 0.f) continue;
             const SDL_FRect dst = ImageRect(*image, *rt);
-            if (dst.w * dst.h < large) continue;
-            textures_.Prepare(*image->sprite, TextureCache::RasterSize(dst.w), TextureCache::RasterSize(dst.h),
-                              int(dst.w), int(dst.h));
+            const bool onScreen = dst.x < float(W) && dst.y < float(H) && dst.x + dst.w > 0.f && dst.y + dst.h > 0.f;
+            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst});
         }
+    }
+    // Different pictures in one and the same place are alternatives that the
+    // scene picks from once it runs (a select screen's worlds): none of them
+    // is made ahead, or all but one would wait unused, megabytes each.
+    auto samePlace = [](const SDL_FRect& a, const SDL_FRect& b) {
+        return std::lround(a.x) == std::lround(b.x) && std::lround(a.y) == std::lround(b.y) &&
+               std::lround(a.w) == std::lround(b.w) && std::lround(a.h) == std::lround(b.h);
+    };
+    for (const Wanted& w : wanted) {
+        const bool alternative = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& o) {
+            return o.sprite->contentHash() != w.sprite->contentHash() && samePlace(o.dst, w.dst);
+        });
+        if (alternative) continue;
+        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h),
+                          int(w.dst.w), int(w.dst.h));
     }
 }
 
