@@ -31,6 +31,7 @@
 #include "core/ui/Ui.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
+#include "core/sdl/SdlAudio.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/SaveTool.h"
@@ -205,7 +206,7 @@ int RunWindow(const Options& o) {
         if (dt > 0.1f) dt = 0.1f;
         engine.Frame(dt);
         if (!audioOpened) {
-            AudioSystem::OpenMixer();
+            AudioSystem::OpenMixer(OpenSdlAudio);
             audioOpened = true;
         }
     }
