@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Builds reuse earlier compiles through ccache when it is installed.
 CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps build play test test-only clean
+.PHONY: deps build play test test-only package clean
 
 deps:
 	scripts/install-deps
@@ -36,5 +36,10 @@ test-only:
 	scripts/fuzz-inputs build-fuzz 20
 	scripts/kill-test build-asan/archery
 
+# A Release build packed as build-release/archery_VERSION_amd64.deb.
+package: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARCHERY_TESTS=OFF -DARCHERY_BENCH=OFF $(CCACHE)
+	cmake --build build-release --target package -j $(JOBS)
+
 clean:
-	rm -rf build build-asan build-clang build-m32 build-fuzz
+	rm -rf build build-asan build-clang build-m32 build-fuzz build-release
