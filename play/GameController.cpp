@@ -176,8 +176,10 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     // again: an arrow still in flight behind the panels may reach a bird.
     if (gState != GState::PLAYING) return;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    if (Text* cause = gameOverCauseText.get()) cause->text = WatchVideo::CauseOf(tc, arrowsFinished);
     AdsManager* ads = AdsManager::instance.get();
-    const bool offer = ads && ads->canViewVideoInGame;
+    // Where no video can show, the offer would be one that cannot be kept.
+    const bool offer = ads && ads->canViewVideoInGame && AdsManager::CanOfferVideo();
     if (offer) {
         gState = GState::PAUSED;
         watchVideoPanel->SetActive(true);
