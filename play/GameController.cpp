@@ -162,8 +162,27 @@ void GameController::RestartGame() {
     if (GameMaster::instance) GameMaster::instance->Restart();
 }
 
+// The panel covers the whole screen and takes every press: the game it
+// covers must stand still, or its clock runs out while no shot is possible.
 void GameController::Settings() {
+    if (!heldBySettings) {
+        heldBySettings = true;
+        scaleBeforeSettings = GameTime::scale();
+        GameTime::SetScale(0.f);
+        if (gState == GState::PLAYING) {
+            gState = GState::PAUSED;
+            pausedBySettings = true;
+        }
+    }
     Copy(*settingsPanel, gameCanvas->transform());
+}
+
+void GameController::SettingsClosed() {
+    if (!heldBySettings) return;
+    heldBySettings = false;
+    GameTime::SetScale(scaleBeforeSettings);
+    if (pausedBySettings && gState == GState::PAUSED) gState = GState::PLAYING;
+    pausedBySettings = false;
 }
 
 void GameController::NextLevel() {
@@ -197,5 +216,15 @@ void GameController::GameFinished() {
     pausedByPlayer = false;
     gState = GState::FINISHED;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    if (finishing) return;
+    finishing = true;
+    goldAtFinish = goldEarned;
+    StartRoutine(ShowFinishedPanel());
+}
+
+// The winning arrow stays in sight, with what it scored, before the panel
+// covers it.
+Routine GameController::ShowFinishedPanel() {
+    co_await WaitSeconds{winHoldSeconds};
     gameFinishedPanel->SetActive(true);
 }
