@@ -19,7 +19,8 @@
 //                 game reaches it
 //   still         a frame of a screen on which nothing changes (home with
 //                 its clock, a paused level, the settings panel), as the share
-//                 of one core that 60 of them a second take
+//                 of one core that 60 of them a second take, once the
+//                 menu's flourishes have come to rest (5 s untouched)
 // The redrawn column is the share of the screen redrawn, on average, in such
 // a frame (only what changed is drawn again).
 // Rounds interleave the floor with the frames so that a noisy machine slows
@@ -300,10 +301,11 @@ int main(int argc, char** argv) {
         homeFirst.ms.push_back(FirstFrameAfter(engine, "GoHome", "HomeLevel"));
         Skip(engine, 60 * 2);
         home.ms.push_back(TimedFrames(engine, *backend, 60, &home.share));
+        Skip(engine, 60 * 5);  // untouched for 5 s, the flourishes come to rest
         stillHome.push_back(StillShare(engine, *backend, 60, &drawn));
         drawnHome.push_back(drawn);
         Click(engine, "settingsButton");
-        Skip(engine, 60);
+        Skip(engine, 60 * 6);  // the click woke them: rest again
         stillSettings.push_back(StillShare(engine, *backend, 60, &drawn));
         drawnSettings.push_back(drawn);
         Scenes::Load("HomeLevel");

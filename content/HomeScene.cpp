@@ -131,7 +131,7 @@ Chest BuildChest(Transform* root) {
 
     Chest chest;
     chest.chestStruct = Node(root, "chestStruct", Centered({0.f, kChestY}, {kChestSize, kChestSize}));
-    chest.chestStruct->Add<Animator>()->controller = ChestAnimation();
+    Flourish(chest.chestStruct, ChestAnimation());
     const Place whole = Centered({0.f, 0.f}, {kChestSize, kChestSize});
     chest.closed = Icon(chest.chestStruct->transform(), "closedIcon", "menus/chest_closed", whole);
     chest.opened = Icon(chest.chestStruct->transform(), "openedIcon", "menus/chest_open", whole);
@@ -161,7 +161,7 @@ Text* BuildCountDown(Transform* root) {
 
 Button* BuildOpenButton(Transform* root) {
     Button* open = TextButton(root, "chestOpenButton", "OPEN", kChestGold, Centered({0.f, kCountDownY}, {400.f, 124.f}));
-    open->sceneObject()->Add<Animator>()->controller = Pulse(1.1f, 1.07f);
+    Flourish(open->sceneObject(), Pulse(1.1f, 1.07f));
     Label(open->transform(), "Caption", "Your daily chest is ready!", TypeScale::caption,
           Place{{0.5f, 1.f}, {0.5f, 0.f}, {0.f, 8.f}, {600.f, 44.f}}, Palette::gold, true)
         ->outlineColor = Color::Hex(0x0B1420);
@@ -224,7 +224,7 @@ SceneObject* BuildGiftPanel() {
     Button* collect = TextButton(root->transform(), "collectChestButton", "Collect", Palette::primary,
                                  kPlayPlace, "icon_next");
     collect->onClick.AddListener(chest, &OpenChest::Collect);
-    collect->sceneObject()->Add<Animator>()->controller = Pulse(1.1f, 1.05f);
+    Flourish(collect->sceneObject(), Pulse(1.1f, 1.05f));
     chest->collectChestButton = collect->sceneObject();
     return root;
 }
@@ -269,7 +269,7 @@ void BuildHomeScene() {
 
     Button* play = TextButton(p, "playButton", "PLAY", Palette::primary, kPlayPlace, "icon_play");
     play->onClick.AddListener(home, &HomeController::Play);
-    play->sceneObject()->Add<Animator>()->controller = Pulse(1.6f, 1.03f);
+    Flourish(play->sceneObject(), Pulse(1.6f, 1.03f));
 
     const Vector2 bottomLeft{0.f, 0.f}, topRight{1.f, 1.f};
     Button* shop = CaptionedButton(p, "shopButton", "menus/icon_shop", "Shop", Palette::warm,

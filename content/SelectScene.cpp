@@ -90,7 +90,7 @@ SceneObject* CurrentLevelMarker(Transform* parent) {
     clip->curves.push_back({"", AnimProperty::ColorA, {{0.f, 1.f, Ease::InOut}, {0.6f, 0.55f, Ease::InOut}, {1.2f, 1.f}}});
     auto graph = std::make_shared<AnimatorGraph>();
     graph->states.push_back({"Breathe", clip, {}});
-    marker->Add<Animator>()->controller = graph;
+    Flourish(marker, graph);
     marker->SetActive(false);
     return marker;
 }

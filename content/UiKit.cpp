@@ -233,4 +233,11 @@ void HideOnClick(Button* button, SceneObject* object) {
     });
 }
 
+Animator* Flourish(SceneObject* object, std::shared_ptr<const AnimatorGraph> controller) {
+    auto* animator = object->Add<Animator>();
+    animator->controller = std::move(controller);
+    animator->settleAfter = 5.f;
+    return animator;
+}
+
 }  // namespace UiKit

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
 #include "core/Math.h"
 #include "core/render/Render.h"
@@ -99,5 +100,11 @@ Modal MakeModal(Transform* canvas, const std::string& name, Vector2 cardSize, co
 void ShowOnClick(Button* button, SceneObject* object);
 /// Hides `object` when the button is clicked.
 void HideOnClick(Button* button, SceneObject* object);
+
+/// A looping flourish that only draws the eye (a breathing button, a
+/// floating chest): it comes to rest when the player has not touched the
+/// screen for a while, so a still menu costs nothing, and plays on at the
+/// next touch or pointer move.
+Animator* Flourish(SceneObject* object, std::shared_ptr<const AnimatorGraph> controller);
 
 }  // namespace UiKit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/input/Input.h"
 #include "core/platform/Log.h"
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
@@ -112,6 +113,8 @@ void Animator::Play(const std::string& stateName) {
     time_ = 0.f;
     ++entries_;
     entered_ = true;
+    settling_ = settled_ = false;
+    quiet_ = 0.f;
 }
 
 void Animator::OnEnabled() {
@@ -123,7 +126,9 @@ void Animator::OnEnabled() {
         state_ = controller->states.front().name;
         time_ = 0.f;
         ++entries_;
-    entered_ = true;
+        entered_ = true;
+        settling_ = settled_ = false;
+        quiet_ = 0.f;
     }
 }
 
@@ -216,11 +221,37 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
     }
 }
 
+// True while the loop rests: nothing to advance or apply. A pass under way
+// is played to its end first, so the rest pose is reached without a jump.
+bool Animator::Settle(const AnimationClip& clip, float dt) {
+    const uint64_t events = Input::eventCount();
+    if (events != eventsSeen_ || settleAfter <= 0.f || !clip.loop || clip.length <= 0.f) {
+        eventsSeen_ = events;
+        quiet_ = 0.f;
+        settling_ = settled_ = false;
+        return false;
+    }
+    if (settled_) return true;
+    quiet_ += GameTime::realFrameDelta();
+    if (!settling_ && quiet_ >= settleAfter) settling_ = true;
+    if (settling_ && time_ + dt >= clip.length) {
+        time_ = 0.f;
+        ApplyPose(clip, 0.f);
+        settled_ = true;
+        return true;
+    }
+    return false;
+}
+
 void Animator::OnLateTick() {
     if (!initialised_) Initialise();
     const AnimatorState* state = FindState(state_);
     if (!state) return;
-    if (TakeTransition(*state)) state = FindState(state_);
+    if (TakeTransition(*state)) {
+        state = FindState(state_);
+        settling_ = settled_ = false;
+        quiet_ = 0.f;
+    }
 
     const float dt = GameTime::frameDelta() * std::max(speed, 0.f);
     const float from = time_;
@@ -233,6 +264,7 @@ void Animator::OnLateTick() {
         time_ += dt;
         return;
     }
+    if (Settle(*clip, dt)) return;
     // A finished one-shot stays at its end.
     time_ = clip->loop ? time_ + dt : std::min(time_ + dt, std::max(clip->length, 0.f));
     if (!FireEvents(*clip, from, from + dt)) return;

@@ -71,6 +71,13 @@ public:
     std::shared_ptr<const AnimatorGraph> controller;
     /// Factor on the clip's playback; 0 (or less) freezes it.
     float speed = 1.f;
+    /// For decoration that only draws the eye: after this many real seconds
+    /// without a pointer event, a looping clip finishes its pass and holds
+    /// its first pose (so a still screen can stop drawing), and plays on at
+    /// the next event. 0 (or less): always plays.
+    float settleAfter = 0.f;
+    /// The loop has come to rest and waits for the player.
+    bool settled() const { return settled_; }
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -98,4 +105,10 @@ private:
     bool initialised_ = false;
     uint64_t entries_ = 0;  // counts state entries, so an event that changes state is noticed
     bool entered_ = false;  // the state has not advanced since it was entered
+    // Settling on a quiet screen.
+    bool Settle(const AnimationClip& clip, float dt);
+    float quiet_ = 0.f;        // real seconds since the last pointer event
+    uint64_t eventsSeen_ = 0;  // the input's event count when last looked at
+    bool settling_ = false;    // finishing the pass before resting
+    bool settled_ = false;
 };

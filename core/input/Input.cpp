@@ -30,6 +30,7 @@ bool Alive(const ActionSet* a) {
 }
 
 std::array<Vector2, 2> lastPositions{};
+uint64_t eventsDelivered = 0;
 uint64_t nextHandler = 1;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -229,6 +230,7 @@ std::vector<Action*> ActionSet::actions() const {
 // --- delivery -----------------------------------------------------------------------
 
 Vector2 Input::lastPosition(PointerDevice device) { return lastPositions[size_t(device)]; }
+uint64_t Input::eventCount() { return eventsDelivered; }
 
 // Calls the handlers of one phase; false when a handler destroyed `owner`
 // (the caller must then stop touching it).
@@ -249,6 +251,7 @@ bool Input::Raise(Action& action, ActionContext::Phase phase, const ActionSet* o
 
 void Input::Deliver(const PointerEvent& e) {
     lastPositions[size_t(e.device)] = e.position;
+    ++eventsDelivered;
     const auto assets = Registry();  // handlers may load or destroy descriptions
     for (ActionSet* asset : assets)
         if (Alive(asset)) DeliverTo(asset, e);

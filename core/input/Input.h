@@ -8,6 +8,7 @@
 // delivers nothing. Notifications run on the game thread between frames.
 // A missing map or action name throws std::runtime_error.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +135,9 @@ public:
     static void Deliver(const PointerEvent& e);
     /// The last known pointer position per device (screen pixels).
     static Vector2 lastPosition(PointerDevice device);
+    /// Counts every pointer event delivered (presses, moves, releases), so
+    /// that something waiting for the player can tell that one came.
+    static uint64_t eventCount();
 
 private:
     static bool Raise(Action& action, ActionContext::Phase phase, const ActionSet* owner);

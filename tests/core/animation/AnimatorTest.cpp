@@ -9,6 +9,7 @@
 
 #include "core/animation/Animator.h"
 #include "core/Engine.h"
+#include "core/input/Input.h"
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
 #include "core/time/GameTime.h"
@@ -147,6 +148,35 @@ TEST_F(AnimatorTest, SpeedZeroAndTimeScaleZeroFreezeTheClip) {
     Frames(64);
     EXPECT_NEAR(x(), 0.5f, 1e-5f);
     GameTime::SetScale(1.f);
+}
+
+TEST_F(AnimatorTest, AQuietLoopFinishesItsPassAndRestsUntilThePointerMoves) {
+    auto clip = Clip("Float", 1.f, true);
+    clip->curves = {MakeCurve(AnimProperty::PositionX, {{0.f, 0.f}, {1.f, 1.f}})};
+    Start(OneState(clip));
+    animator->settleAfter = 1.5f;
+    Frames(64 + 48);  // quiet for 1.75 s: the pass under way still plays
+    EXPECT_FALSE(animator->settled());
+    EXPECT_NEAR(x(), 0.75f, 1e-4f);
+    Frames(16);  // the pass ends: back at the first pose, and it stays there
+    EXPECT_TRUE(animator->settled());
+    EXPECT_FLOAT_EQ(x(), 0.f);
+    Frames(64 * 3);
+    EXPECT_FLOAT_EQ(x(), 0.f);
+
+    engine.PushPointer({PointerEvent::Type::Move, PointerDevice::Mouse, {10.f, 10.f}});
+    Frames(16);
+    EXPECT_FALSE(animator->settled());
+    EXPECT_GT(x(), 0.2f);
+    // Events keep it playing: a move every second never lets it rest.
+    for (int s = 0; s < 4; ++s) {
+        engine.PushPointer({PointerEvent::Type::Move, PointerDevice::Mouse, {float(s), 0.f}});
+        Frames(64);
+        EXPECT_FALSE(animator->settled());
+    }
+    animator->settleAfter = 0.f;  // never rests
+    Frames(64 * 5);
+    EXPECT_FALSE(animator->settled());
 }
 
 TEST_F(AnimatorTest, BooleanTransitionsSwitchStatesAndWaitForAOneShotEndWhenAsked) {
