@@ -191,7 +191,8 @@ std::vector<uint8_t> EncodeResult(const LevelResult& r) {
 
 std::optional<LevelResult> DecodeResult(const std::vector<uint8_t>& bytes, std::string& error) {
     // The journal is the same shape as the preferences: a flat map of ints.
-    const auto values = Preferences::Parse(bytes, &error);
+    // It is written by this program alone, so a repeated key is not ours.
+    const auto values = Preferences::Parse(bytes, &error, true);
     if (!values) return std::nullopt;
     LevelResult r;
     for (auto [key, field] : {std::pair{"level", &r.level}, {"next", &r.next}, {"stars", &r.stars},
@@ -202,6 +203,20 @@ std::optional<LevelResult> DecodeResult(const std::vector<uint8_t>& bytes, std::
             return std::nullopt;
         }
         *field = it->second;
+    }
+    // A result that cannot be applied (a version with more levels, a hand edit)
+    // would otherwise stay pending and block every later win.
+    if (r.level < 1 || r.level > DataManager::levelCount) {
+        error = "level " + std::to_string(r.level) + " is not in the list";
+        return std::nullopt;
+    }
+    if (r.next > DataManager::levelCount) {
+        error = "next level " + std::to_string(r.next) + " is not in the list";
+        return std::nullopt;
+    }
+    if (r.stars < 0 || r.stars > 3) {
+        error = std::to_string(r.stars) + " stars";
+        return std::nullopt;
     }
     return r;
 }
