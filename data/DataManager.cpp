@@ -383,7 +383,7 @@ int DataManager::GetBowSelectedID() {
 void DataManager::SavePowersData(const PowersData& powersData) { Save(powersFile, powersData); }
 PowersData DataManager::GetPowersData() { return Read(powersFile); }
 
-void DataManager::SetLastDateTime(const DailyAdGoldData& dailyAdGoldData) { Save(adGoldFile, dailyAdGoldData); }
+bool DataManager::SetLastDateTime(const DailyAdGoldData& dailyAdGoldData) { return Save(adGoldFile, dailyAdGoldData); }
 DailyAdGoldData DataManager::GetLastDateTime() { return Read(adGoldFile); }
 
 void DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { Save(chestFile, dailyChestData); }

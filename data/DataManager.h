@@ -73,8 +73,8 @@ public:
     /// The powers record, read from its file.
     PowersData GetPowersData();
 
-    /// Stores the gold-video record.
-    void SetLastDateTime(const DailyAdGoldData& dailyAdGoldData);
+    /// Stores the gold-video record; false when it could not be written.
+    bool SetLastDateTime(const DailyAdGoldData& dailyAdGoldData);
     /// The gold-video record, read from its file.
     DailyAdGoldData GetLastDateTime();
 

@@ -35,6 +35,11 @@ void SetShown(Button* button, bool shown) {
     if (button) button->sceneObject()->SetActive(shown);
 }
 
+// Whole seconds, cut toward zero: over from one second before the moment on.
+bool VideoDayIsOver(const DailyAdGoldData& record, DateTime now) {
+    return (now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0;
+}
+
 const BowData* FindBow(const std::vector<BowData>& bows, int id) {
     for (const BowData& bow : bows)
         if (bow.bowID == id) return &bow;
@@ -264,8 +269,12 @@ void ShopController::TryResetinDateTime() {
     DataManager& data = DataManager::GetInstance();
     DailyAdGoldData record = data.GetLastDateTime();
     const DateTime now = DateTime::Now();
-    // Whole seconds, cut toward zero: open from one second before the moment on.
-    if ((now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0) record.dailyLimitReached = false;
+    // A day after the last paid video the offer is open again, and the gold
+    // of that day no longer counts against the next one.
+    if (VideoDayIsOver(record, now)) {
+        record.dailyLimitReached = false;
+        record.goldEarnedFromAd = 0;
+    }
     // A clock set back past the last paid video would keep the offer closed
     // for as long as it was set back; a closed offer waits one day at most.
     if (record.dailyLimitReached && (record.lastDateTime - now).ticks > TimeSpan::TicksPerDay)
@@ -305,16 +314,22 @@ void ShopController::OnVideStatusChange(AdsManager::RVStatus status) {
 }
 
 void ShopController::OnVideoSuccess() {
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
-    if (Button* button = watchVideoButton.get()) button->interactable = true;
     DataManager& data = DataManager::GetInstance();
     DailyAdGoldData record = data.GetLastDateTime();
-    data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
+    const DateTime now = DateTime::Now();
+    if (VideoDayIsOver(record, now)) record.goldEarnedFromAd = 0;  // the shop stayed open into a new day
     const int sum = AddGold(record.GetRewardedAdGold(), record.goldEarnedFromAd);
     record.dailyLimitReached = sum >= record.GetGoldEarnDayLimit();
     record.goldEarnedFromAd = record.dailyLimitReached ? 0 : sum;
-    record.lastDateTime = DateTime::Now().AddDays(1);
-    data.SetLastDateTime(record);
+    record.lastDateTime = now.AddDays(1);
+    // The limit holds only if the video is on record before its gold is paid.
+    if (!data.SetLastDateTime(record)) {
+        StartVideoFailed("could not save, no gold was paid");
+        return;
+    }
+    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    if (Button* button = watchVideoButton.get()) button->interactable = true;
+    data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
     StartCountUp();
     LoadBows();
     LoadPowers();
