@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -361,15 +362,18 @@ void DataManager::SetBowSelectedID(int bowSelectedID) {
     WriteBack(bowsFile, bows, unreadable);
 }
 
-void DataManager::SetBoughtBow(int bowSelectedID) {
+bool DataManager::SetBoughtBow(int bowSelectedID) {
     bool unreadable = false;
     std::vector<BowSavedData> bows = Read(bowsFile, &unreadable);
+    // A bow without a record could not be kept as bought, and equipping it would unequip every other.
+    if (std::none_of(bows.begin(), bows.end(), [&](const BowSavedData& b) { return b.bowID == bowSelectedID; }))
+        return false;
     for (BowSavedData& bow : bows) {
         const bool chosen = bow.bowID == bowSelectedID;
         bow.isSelected = chosen;
         if (chosen) bow.isBought = true;
     }
-    WriteBack(bowsFile, bows, unreadable);
+    return WriteBack(bowsFile, bows, unreadable);
 }
 
 std::vector<BowSavedData> DataManager::GetAllBows() { return Read(bowsFile); }
@@ -380,13 +384,13 @@ int DataManager::GetBowSelectedID() {
     return 0;
 }
 
-void DataManager::SavePowersData(const PowersData& powersData) { Save(powersFile, powersData); }
+bool DataManager::SavePowersData(const PowersData& powersData) { return Save(powersFile, powersData); }
 PowersData DataManager::GetPowersData() { return Read(powersFile); }
 
 bool DataManager::SetLastDateTime(const DailyAdGoldData& dailyAdGoldData) { return Save(adGoldFile, dailyAdGoldData); }
 DailyAdGoldData DataManager::GetLastDateTime() { return Read(adGoldFile); }
 
-void DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { Save(chestFile, dailyChestData); }
+bool DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { return Save(chestFile, dailyChestData); }
 DailyChestData DataManager::GetLastChestOpened() { return Read(chestFile); }
 
 void DataManager::ChangeMusicState(bool isChecked) { Preferences::SetInt(musicStateTag, isChecked ? 1 : 0); }

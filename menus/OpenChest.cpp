@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "core/platform/DateTime.h"
 #include "core/platform/Random.h"
 #include "data/DataManager.h"
 #include "menus/HomeController.h"
@@ -76,6 +77,12 @@ Routine OpenChest::CollectAndCloseOpenChest() {
 
 void OpenChest::CollectChestGift() {
     DataManager& data = DataManager::GetInstance();
+    // The next chest's moment goes first, with the gifts and not after the
+    // closing animation: a game quit in between would find the chest due
+    // again and pay it at every start. Unsaved, it pays nothing.
+    DailyChestData next = data.GetLastChestOpened();
+    next.lastDateTime = DateTime::Now().AddDays(1.0);
+    if (!data.SetLastChestOpened(next)) return;
     if (chestGift.goldGift) data.SetGoldStorage(Plus(data.GetGoldStorage(), kGoldGift));
     PowersData powers = data.GetPowersData();
     if (chestGift.ghostGift) powers.ghostArrowCount = Plus(powers.ghostArrowCount, 1);

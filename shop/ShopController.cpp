@@ -120,7 +120,8 @@ void ShopController::ChangeBows() {
         SetShown(equipButton.get(), false);
         return;
     }
-    // A bow without a saved record (a short, damaged list) is shown for sale.
+    // A bow beyond the saved list (a bows.json with more bows than records)
+    // is shown but not offered: it could not be kept as bought.
     const BowSavedData* found = FindRecord(bowsDataList, bow->bowID);
     const BowSavedData record = found ? *found : BowSavedData(bow->bowID, false, false);
 
@@ -135,7 +136,10 @@ void ShopController::ChangeBows() {
         image->sprite = renderer ? renderer->sprite : nullptr;
     }
 
-    if (!record.isBought) {
+    if (!found) {
+        SetShown(buyButton.get(), false);
+        SetShown(equipButton.get(), false);
+    } else if (!record.isBought) {
         Text* price = LabelOf(buyButton.get());
         if (price) {
             price->color = kWhite;
@@ -197,16 +201,23 @@ void ShopController::BuyBow() {
     DataManager& data = DataManager::GetInstance();
     const int gold = data.GetGoldStorage();
     const BowData* bow = FindBow(bows, currentBowID);
-    if (bow && bow->bowPrice >= 0 && gold >= bow->bowPrice) {
-        data.SetBoughtBow(currentBowID);
-        bowsDataList = data.GetAllBows();
-        data.SetGoldStorage(gold - bow->bowPrice);
-        StartCountUp();
-        LoadBows();
-        LoadPowers();
-    } else {
+    // Only a bow with a saved record can be kept as bought.
+    if (!bow || !FindRecord(bowsDataList, bow->bowID)) return;
+    if (bow->bowPrice < 0 || gold < bow->bowPrice) {
         StartNotEnoughGold();
+        return;
     }
+    // The gold goes last, and only once the bow is saved: a purchase that
+    // could not be kept charges nothing.
+    if (!data.SetBoughtBow(currentBowID)) {
+        StartSaveProblem();
+        return;
+    }
+    bowsDataList = data.GetAllBows();
+    data.SetGoldStorage(gold - bow->bowPrice);
+    StartCountUp();
+    LoadBows();
+    LoadPowers();
 }
 
 void ShopController::BackHome() {
@@ -228,14 +239,18 @@ void ShopController::BuyPower(Powers kind) {
     const int gold = data.GetGoldStorage();
     const PowerRow row = RowOf(kind);
     const int price = powersData.*row.price;
-    // A negative price from a damaged file would pay the player for buying.
-    if (gold < price || price < 0) {
+    PowersData fresh = data.GetPowersData();
+    // A negative price from a damaged file would pay the player for buying;
+    // a count at the top of its range cannot take one more.
+    if (gold < price || price < 0 || fresh.*row.count == INT_MAX) {
         StartNotEnoughGold();
         return;
     }
-    PowersData fresh = data.GetPowersData();
-    fresh.*row.count = AddGold(fresh.*row.count, 1);
-    data.SavePowersData(fresh);
+    ++(fresh.*row.count);
+    if (!data.SavePowersData(fresh)) {
+        StartSaveProblem();
+        return;
+    }
     data.SetGoldStorage(gold - price);
     StartCountUp();
     LoadPowers();
@@ -378,6 +393,13 @@ Routine ShopController::NotEnoughGold() {
 void ShopController::StartVideoFailed(const char* text) {
     StopRoutine(videoFailed);
     videoFailed = StartRoutine(OnVideoFailed(text));
+}
+
+// Said on the status line, as the video's failures are.
+void ShopController::StartSaveProblem() {
+    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
+    if (Button* button = watchVideoButton.get()) button->interactable = false;
+    StartVideoFailed("could not save, nothing was charged");
 }
 
 Routine ShopController::OnVideoFailed(const char* text) {
