@@ -52,6 +52,8 @@ Routine WatchVideo::StartVideoCountDown() {
         counter -= 1;
         if (isVideoClicked) {
             if (Text* t = videoCountDownText.get()) t->sceneObject()->SetActive(false);
+            // An empty ring would stay on the offer after a failed video.
+            if (SceneObject* ring = countDownRing.get()) ring->SetActive(false);
             co_return;
         }
         if (counter < 0) break;

@@ -384,6 +384,22 @@ int DataManager::GetBowSelectedID() {
     return 0;
 }
 
+void DataManager::EquipAnOwnedBow(const std::vector<int>& offered) {
+    if (offered.empty()) return;  // no bows authored: nothing to choose from
+    const std::vector<BowSavedData> list = GetAllBows();
+    const int selected = GetBowSelectedID();
+    for (const BowSavedData& record : list)
+        if (record.bowID == selected && record.isBought) return;
+    for (const BowSavedData& record : list) {
+        if (record.isBought && std::find(offered.begin(), offered.end(), record.bowID) != offered.end()) {
+            SetBowSelectedID(record.bowID);
+            return;
+        }
+    }
+    // Nothing owned at all: the first bow is everyone's, as on a first start.
+    SetBoughtBow(1);
+}
+
 bool DataManager::SavePowersData(const PowersData& powersData) { return Save(powersFile, powersData); }
 PowersData DataManager::GetPowersData() { return Read(powersFile); }
 

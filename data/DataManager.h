@@ -68,6 +68,10 @@ public:
     std::vector<BowSavedData> GetAllBows();
     /// The id of the first equipped bow in list order; 0 when none is.
     int GetBowSelectedID();
+    /// Makes sure an owned bow is equipped: a list whose equipped bow is not
+    /// bought (or that equips none) gets its first owned bow among `offered`
+    /// equipped, and bow 1 when none is owned. Owned bows stay owned.
+    void EquipAnOwnedBow(const std::vector<int>& offered);
 
     /// Stores the record as the powers file's whole content; false when it could not be written.
     bool SavePowersData(const PowersData& powersData);

@@ -6,6 +6,7 @@
 #include "ads/WatchVideo.h"
 #include "arena/TargetController.h"
 #include "audio/AudioManager.h"
+#include "audio/SettingsController.h"
 #include "core/animation/Animator.h"
 #include "core/time/GameTime.h"
 #include "play/GameMaster.h"
@@ -176,6 +177,13 @@ void GameController::Settings() {
     Copy(*settingsPanel, gameCanvas->transform());
 }
 
+void GameController::CloseSettingsPanels() {
+    SceneObject* canvas = gameCanvas.get();
+    if (!canvas) return;
+    for (Transform* child : canvas->transform()->children())
+        if (SettingsController* settings = child->sceneObject()->Find<SettingsController>()) settings->ClosePanel();
+}
+
 void GameController::NextLevel() {
     SetActive(gameFinishedPanel, false);
     if (GameMaster::instance) GameMaster::instance->Continue();
@@ -186,9 +194,14 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     // again: an arrow still in flight behind the panels may reach a bird.
     if (gState != GState::PLAYING) return;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    // A drag held into the game over would follow a pointer whose release
+    // the panels take, and a plain tap after a second chance would shoot.
+    if (BowController* bow = BowController::instance.get()) bow->EndDrag();
     AdsManager* ads = AdsManager::instance.get();
     const bool offer = ads && ads->canViewVideoInGame;
     if (offer) {
+        // The offer's seconds must not run out unseen beneath the settings.
+        CloseSettingsPanels();
         gState = GState::PAUSED;
         SetActive(watchVideoPanel, true);
         // A panel without the offer's behaviour is shown all the same.

@@ -82,6 +82,7 @@ public:
 
 private:
     void LoadGameController();
+    void CloseSettingsPanels();
     Routine StartCoountDown();
     void UpdateTime();
     void UpdateTextsViews();

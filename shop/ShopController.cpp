@@ -83,18 +83,9 @@ void ShopController::OnAppPause(bool paused) {
 }
 
 void ShopController::EquipAnOwnedBow(const std::vector<BowData>& bows) {
-    DataManager& data = DataManager::GetInstance();
-    const std::vector<BowSavedData> list = data.GetAllBows();
-    const BowSavedData* equipped = FindRecord(list, data.GetBowSelectedID());
-    if (equipped && equipped->isBought) return;
-    for (const BowSavedData& record : list) {
-        if (record.isBought && FindBow(bows, record.bowID)) {
-            data.SetBowSelectedID(record.bowID);
-            return;
-        }
-    }
-    // Nothing owned at all: the first bow is everyone's, as on a first start.
-    data.SetBoughtBow(1);
+    std::vector<int> offered;
+    for (const BowData& bow : bows) offered.push_back(bow.bowID);
+    DataManager::GetInstance().EquipAnOwnedBow(offered);
 }
 
 void ShopController::LoadBows() {

@@ -136,6 +136,55 @@ TEST_F(WatchVideoTest, AFailedVideoSaysSoEndsTheGameAndLeavesThroughTheCloseButt
     EXPECT_EQ(state(), GameController::GState::OVER);
 }
 
+// Behind the settings its seconds would run out unseen: the offer closes them.
+TEST_F(WatchVideoTest, TheOfferIsNotHiddenBehindTheSettingsPanel) {
+    Start();
+    ASSERT_TRUE(Tap("Settings"));
+    ASSERT_NE(Visible("musicToggle"), nullptr);
+    Lose(Cause::Time);
+    EXPECT_EQ(Visible("musicToggle"), nullptr);
+    EXPECT_NE(Visible("watchVideoButton"), nullptr);
+    ASSERT_TRUE(Tap("watchVideoButton"));
+    Seconds(3.f);
+    EXPECT_EQ(state(), GameController::GState::PLAYING);
+}
+
+// After a failed video the seconds are gone, and so is their ring.
+TEST_F(WatchVideoTest, AFailedVideoLeavesNoEmptyCountDownRing) {
+    AdsService::SetMode(AdsMode::Fail);
+    StartAndLose(Cause::Time);
+    ASSERT_NE(Visible("CountDownRing"), nullptr);
+    ASSERT_TRUE(Tap("watchVideoButton"));
+    Seconds(1.5f);
+    EXPECT_EQ(Visible("videoCountDownText"), nullptr);
+    EXPECT_EQ(Visible("CountDownRing"), nullptr);
+}
+
+// A drag held into the game over is ended there: its release goes to the
+// panels, and after a second chance a plain tap must not shoot.
+TEST_F(WatchVideoTest, ADragHeldThroughAGameOverDoesNotShootAtTheNextTap) {
+    Start();
+    const Vector2 press{300.f, 540.f}, pulled{100.f, 540.f};
+    engine->PushPointer({PointerEvent::Type::Down, PointerDevice::Touch, press});
+    Frames(1);
+    engine->PushPointer({PointerEvent::Type::Move, PointerDevice::Touch, pulled});
+    Frames(5);
+    ASSERT_TRUE(BowController::instance->isDragging);
+    Lose(Cause::Time);
+    EXPECT_FALSE(BowController::instance->isDragging);
+    engine->PushPointer({PointerEvent::Type::Up, PointerDevice::Touch, pulled});
+    Frames(1);
+    ASSERT_TRUE(Tap("watchVideoButton"));
+    Seconds(3.f);
+    ASSERT_EQ(state(), GameController::GState::PLAYING);
+    const int arrows = game().arrowsRemaining();
+    engine->PushPointer({PointerEvent::Type::Down, PointerDevice::Touch, pulled});
+    engine->PushPointer({PointerEvent::Type::Up, PointerDevice::Touch, pulled});
+    Frames(5);
+    EXPECT_EQ(game().arrowsRemaining(), arrows);
+    EXPECT_FALSE(BowController::instance->isDragging);
+}
+
 TEST_F(WatchVideoTest, TheGameOverAfterASecondChanceGoesStraightToTheGameOverPanel) {
     StartAndLose(Cause::Time);
     ASSERT_TRUE(Tap("watchVideoButton"));
