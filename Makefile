@@ -1,7 +1,7 @@
 # The two ways in: `make play` and `make test` (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test test-only clean
+.PHONY: deps build play test test-only package clean
 
 deps:
 	scripts/install-deps
@@ -27,5 +27,10 @@ test-only:
 	scripts/fuzz-inputs build-fuzz 20
 	scripts/kill-test build-asan/archery
 
+# A Release build packed as build-release/archery_VERSION_amd64.deb.
+package: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARCHERY_TESTS=OFF -DARCHERY_BENCH=OFF
+	cmake --build build-release --target package -j $(JOBS)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-release
