@@ -262,10 +262,8 @@ DataManager::DataManager() {
 
 bool DataManager::StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars,
                                    int goldEarned) {
-    const int goldBefore = GetGoldStorage();
-    const int goldAfter = math::AddSaturated(goldBefore, goldEarned);
     if (currentLevelUnlocked < 1 || currentLevelUnlocked > levelCount || nextLevelUnlocked > levelCount) {
-        SetGoldStorage(goldAfter);  // no level to record, only the gold
+        SetGoldStorage(math::AddSaturated(GetGoldStorage(), goldEarned));  // no level to record, only the gold
         return false;
     }
     if (blockedPaths.count(levelsDataPath) || !Preferences::canSave()) {
@@ -278,6 +276,9 @@ bool DataManager::StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlock
         Log::Error("the level's result is not saved: an earlier one could not be finished");
         return false;
     }
+    // Read only now: finishing the earlier result may have paid its gold.
+    const int goldBefore = GetGoldStorage();
+    const int goldAfter = math::AddSaturated(goldBefore, goldEarned);
     const LevelResult r{currentLevelUnlocked, nextLevelUnlocked, currentLevelStars, goldBefore, goldAfter};
     std::string error;
     if (!Files::WriteAtomic(JournalPath(), EncodeResult(r), &error)) {

@@ -136,6 +136,19 @@ TEST_F(WatchVideoTest, AFailedVideoSaysSoEndsTheGameAndLeavesThroughTheCloseButt
     EXPECT_EQ(state(), GameController::GState::OVER);
 }
 
+// "+10 arrows" is offered only with more than 10 seconds left; at 10 or
+// fewer the label keeps what it said before.
+TEST_F(WatchVideoTest, TheArrowsLabelNeedsMoreThanTenSecondsLeft) {
+    Start();
+    Text& label = *offer().watchVideoButton->sceneObject()->FindInChildren<Text>(true);
+    for (const auto& [secondsLeft, shown] : {std::pair{11, "+10 arrows"}, {10, "as before"}, {9, "as before"}}) {
+        label.text = "as before";
+        game().timeLeft = secondsLeft;
+        offer().GameOver(nullptr, true);
+        EXPECT_EQ(label.text, shown) << secondsLeft << " s left";
+    }
+}
+
 // Behind the settings its seconds would run out unseen: the offer closes them.
 TEST_F(WatchVideoTest, TheOfferIsNotHiddenBehindTheSettingsPanel) {
     Start();

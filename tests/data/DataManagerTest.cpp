@@ -451,3 +451,21 @@ TEST_F(DataStore, AJournalThatCannotBeAppliedIsSetAsideAndLaterWinsAreSaved) {
         EXPECT_EQ(data.GetGoldStorage(), 30) << c.why;
     }
 }
+
+// A result left pending during the run (its gold write failed, say) is
+// finished before the next win is stored, not only at the next start.
+TEST_F(DataStore, APendingResultIsFinishedByTheNextWinOfTheRun) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetGoldStorage(100);
+    PutText("LevelResult.journal", R"({"goldAfter":150,"goldBefore":100,"level":3,"next":4,"stars":2})");
+    Log::StartCapture();
+    EXPECT_TRUE(data.StoreLevelResult(1, 2, 3, 10));
+    EXPECT_TRUE(Logged("finished saving the result of level 3"));
+    const auto levels = data.GetLevelDataList();
+    EXPECT_EQ(levels[2].levelStars, 2);
+    EXPECT_TRUE(levels[3].levelUnlocked);
+    EXPECT_EQ(levels[0].levelStars, 3);
+    EXPECT_TRUE(levels[1].levelUnlocked);
+    EXPECT_EQ(data.GetGoldStorage(), 160);
+    EXPECT_FALSE(Files::Exists(Path("LevelResult.journal")));
+}

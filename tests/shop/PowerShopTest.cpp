@@ -242,6 +242,17 @@ TEST_F(ShopTest, PaidVideosCountAgainstTheirOwnDayOnly) {
     EXPECT_EQ(data().GetGoldStorage(), 300);
 }
 
+// Gold near the top of the int range stays there instead of wrapping to a debt.
+TEST_F(ShopTest, GoldNearTheTopOfItsRangeSaturatesInsteadOfWrapping) {
+    Open(2147483647 - 30);
+    Watch();
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647);
+    Watch();
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647);
+    Press(shop().powerSlowBuyButton);
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647 - data().GetPowersData().slowPrice);
+}
+
 // Paid before it was on record, a video whose record cannot be written would
 // pay without counting towards the limit.
 TEST_F(ShopTest, AVideoWhoseRecordCannotBeSavedPaysNothing) {
