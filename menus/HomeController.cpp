@@ -72,8 +72,8 @@ void HomeController::LoadDailyChestData() {
     DataManager& data = DataManager::GetInstance();
     DailyChestData record = data.GetLastChestOpened();
     // A chest opened while the clock was far ahead (or a first start in a
-    // wrong year) would stay locked for as long; no chest waits more than a day.
-    const DateTime latest = DateTime::Now().AddDays(1.0);
+    // wrong year) would stay locked for as long; no chest waits longer than its days.
+    const DateTime latest = DateTime::Now().AddDays(DailyChestData::waitDays);
     if (record.lastDateTime.ticks > latest.ticks) {
         record.lastDateTime = latest;
         data.SetLastChestOpened(record);
@@ -139,7 +139,7 @@ void HomeController::ResetChestTime() {
     SetShown(openedIcon, false);
     SetShown(chestCountDownText, true);
     if (Animator* shake = ChestAnimator(chestStruct)) shake->SetEnabled(true);
-    LoadDailyChestData(DateTime::Now().AddDays(1.0));
+    LoadDailyChestData(DateTime::Now().AddDays(DailyChestData::waitDays));
     timeReached = false;
     chestOpening = false;
 }
