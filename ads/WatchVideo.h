@@ -7,6 +7,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -20,6 +21,7 @@ public:
     Ref<Text> videoCountDownText;   // editor-set
     Ref<SceneObject> countDownRing; // editor-set, optional: drawn round the seconds, hidden with them
     Ref<Text> causeText;            // editor-set, optional: why the game stopped
+    REQUIRED_FIELDS(closeButton, watchVideoButton, videoStatusText, videoCountDownText)
 
     /// Seconds a time reward adds (the offer says 20).
     static constexpr int rewardSeconds = 22;

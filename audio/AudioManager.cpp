@@ -31,30 +31,28 @@ void AudioManager::LoadSettings() {
     if (!GameController::instance) return;
     if (canPlayMusic) {
         PlayBackgroundMusic();
-    } else if (AudioSource* music = backgroundSource.get()) {
-        music->Stop();
+    } else {
+        backgroundSource->Stop();
     }
 }
 
 void AudioManager::PlayBackgroundMusic() {
     if (!canPlayMusic) return;
-    if (AudioSource* music = backgroundSource.get()) music->Play();
+    backgroundSource->Play();
 }
 
-void AudioManager::StopBackgroundMusic() {
-    if (AudioSource* music = backgroundSource.get()) music->Stop();
-}
+void AudioManager::StopBackgroundMusic() { backgroundSource->Stop(); }
 
 void AudioManager::StopAllGameEffects() {
     StopBackgroundMusic();
-    if (AudioSource* effects = effectSource.get()) effects->Stop();
+    effectSource->Stop();
 }
 
 void AudioManager::PlayTimesUpEffect() { PlayEffect(timesUpEffect, 1.f); }
 
 void AudioManager::StopTimesUpEffect() {
     if (!canPlayEffect) return;
-    if (AudioSource* effects = effectSource.get()) effects->Stop();
+    effectSource->Stop();
 }
 
 void AudioManager::PlayArrowReleaseEffect() { PlayEffect(releaseEffect, 0.5f); }
@@ -63,5 +61,5 @@ void AudioManager::PlayTargetImpactEffet() { PlayEffect(targetImpact, 1.f); }
 
 void AudioManager::PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!canPlayEffect) return;
-    if (AudioSource* effects = effectSource.get()) effects->PlayOneShot(clip, volumeScale);
+    effectSource->PlayOneShot(clip, volumeScale);
 }

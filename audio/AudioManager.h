@@ -6,6 +6,7 @@
 
 #include "core/audio/Audio.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 
 class AudioManager final : public Behaviour {
 public:
@@ -15,6 +16,7 @@ public:
     std::shared_ptr<const AudioClip> releaseEffect;    // editor-set
     std::shared_ptr<const AudioClip> targetImpact;     // editor-set
     std::shared_ptr<const AudioClip> timesUpEffect;    // editor-set
+    REQUIRED_FIELDS(backgroundSource, effectSource, releaseEffect, targetImpact, timesUpEffect)
 
     /// Reads both settings again and, in a level, brings the music in line.
     void LoadSettings();

@@ -6,11 +6,10 @@
 namespace {
 // Sets the toggle without raising its action: showing a setting is not changing it.
 void Show(const Ref<Toggle>& toggle, bool on) {
-    Toggle* t = toggle.get();
-    if (!t) return;
-    t->isOn = on;
-    if (SceneObject* graphic = t->graphic.get()) graphic->SetActive(on);
-    if (Text* text = t->FindInChildren<Text>(true)) text->text = on ? "On" : "Off";
+    Toggle& t = *toggle;
+    t.isOn = on;
+    if (SceneObject* graphic = t.graphic.get()) graphic->SetActive(on);
+    if (Text* text = t.FindInChildren<Text>(true)) text->text = on ? "On" : "Off";
 }
 
 void ReloadAudio() {

@@ -4,12 +4,14 @@
 // The home screen and a level each open their own copy; closing destroys it.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/ui/Ui.h"
 
 class SettingsController final : public Behaviour {
 public:
     Ref<Toggle> musicToggle;   // editor-set; a text among its children reads "On" or "Off"
     Ref<Toggle> effectToggle;  // editor-set; the same
+    REQUIRED_FIELDS(musicToggle, effectToggle)
 
     /// The music toggle's action: stores the setting and applies it.
     void SetMusicActive(bool isCheked);

@@ -14,7 +14,7 @@ float Smooth(float u) { return u * u * (3.f - 2.f * u); }
 
 void DragHint::OnTick() {
     GameController* game = GameController::instance.get();
-    if (!hand || !handImage || !game) return;
+    if (!game) return;
     if (!GameController::IsPlaying()) {
         hand->sceneObject()->SetActive(false);
         return;

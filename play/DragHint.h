@@ -4,6 +4,7 @@
 // hides while the player drags, and goes for good once the first arrow flies.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/ui/Ui.h"
 
@@ -14,6 +15,7 @@ public:
     Vector2 from{};          // editor-set: where the press starts (anchored position)
     Vector2 to{};            // editor-set: where the drag ends
     float period = 1.6f;     // editor-set: seconds of one gesture
+    REQUIRED_FIELDS(hand, handImage)
 
     void OnTick() override;
 

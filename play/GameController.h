@@ -4,6 +4,7 @@
 // that end a level game. Carries the actions of the level scene's buttons.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -31,6 +32,9 @@ public:
     Ref<Text> arrowLimitText;           // editor-set, authored around "VALUE"
     Ref<Text> countDownText;            // editor-set
     Ref<SceneObject> settingsPanel;      // editor-set template
+    REQUIRED_FIELDS(gameCanvas, startPanel, gameFinishedPanel, watchVideoPanel, gameOverPanel, timePanel, pauseButton,
+                    goldText, centerText, timeText, lvlNrText, arrowText, centerToHitText, timeLimitText,
+                    arrowLimitText, countDownText, settingsPanel)
     int goldEarned = 0;
     int centerShoot = 0;
     int timeLeft = 0;

@@ -32,6 +32,9 @@ public:
     BowPower bowPower;
     PowersData powersData;
     CVPower cvPower = CVPower::GHOST;
+    /// The fields a scene must set left empty: the status line and each
+    /// power's button and count, as the power table names them.
+    std::vector<std::string> UnsetFields() const override;
 
     /// Seconds of game time a timed power runs and locks its button.
     static constexpr float effectSeconds = 8.f;

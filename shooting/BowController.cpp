@@ -96,8 +96,7 @@ void BowController::UpdateLineRender() {
     if (lineRender->positionCount() != 3) lineRender->SetPositionCount(3);
     lineRender->SetPosition(0, lp1->transform()->position());
     SceneObject* arrow = curretArrow.get();
-    const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController &&
-                       arrowController->lp1;
+    const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController;
     lineRender->SetPosition(1, onBow ? arrowController->lp1->transform()->position()
                                      : lp2->transform()->position());
     lineRender->SetPosition(2, lp3->transform()->position());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/render/Render.h"
 #include "shooting/GameInput.h"
@@ -30,6 +31,7 @@ public:
     Vector2 firstClickPos{};
     const float rotationSpeed = 0.4f;
     std::shared_ptr<GameInput> input;  // made afresh by every copy's OnCreate
+    REQUIRED_FIELDS(lp1, lp2, lp3, lp4)
 
     void OnCreate() override;
     void OnEnabled() override;

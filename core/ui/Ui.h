@@ -20,6 +20,7 @@
 
 #include "core/objects/Event.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/input/Input.h"
 #include "core/render/Render.h"
@@ -130,6 +131,7 @@ protected:
 class Button final : public UiControl {
 public:
     Event<> onClick;
+    REQUIRED_FIELDS(onClick)
 };
 
 class Toggle final : public UiControl {
@@ -138,6 +140,7 @@ public:
     /// Shown while on.
     Ref<SceneObject> graphic;
     Event<bool> onValueChanged;
+    REQUIRED_FIELDS(onValueChanged)
     /// Sets the value and raises onValueChanged when it changes.
     void SetIsOn(bool value);
 

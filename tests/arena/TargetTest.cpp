@@ -109,7 +109,7 @@ TEST_F(TargetTest, ABirdHitRemovesTheArrowAndEndsTheGameAtOnce) {
     EXPECT_FALSE(effectRef);
 }
 
-TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnceOrWithoutAnEffectTemplate) {
+TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnce) {
     auto effects = [this] {
         int n = 0;
         for (Transform* child : target->transform()->children()) n += child->sceneObject()->name == "BirdKillEffect";
@@ -123,14 +123,6 @@ TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnceOrWithoutAnEffectTemplate) 
     Frames(1);
     EXPECT_FALSE(bird);
     EXPECT_EQ(effects(), 1);
-
-    // A scene without the effect's template still loses the bird.
-    target->birdKillEffect = nullptr;
-    Ref<SceneObject> second(Copy(*Templates::Get("Bird"), target->transform()));
-    target->BirdKilled(second.get());
-    target->BirdKillEffect();
-    Frames(1);
-    EXPECT_FALSE(second);
 }
 
 TEST_F(TargetTest, UnderTheTargetsShieldABirdLetsArrowsThrough) {

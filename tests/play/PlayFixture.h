@@ -22,6 +22,7 @@
 #include "play/LevelController.h"
 #include "shooting/BowController.h"
 #include "tests/TempDir.h"
+#include "tests/play/PlainLevelWiring.h"
 
 struct LevelParams {
     int timeLimit = 30;
@@ -129,6 +130,7 @@ private:
         // A second entry with the same id must never be picked: the first one wins.
         bow.bowPower.arrowBonus = 99;
         gm->bows.push_back(bow);
+        FillLevelWiring(*lc, *gc, *gm);
     }
 
     std::filesystem::path dataDir_;
