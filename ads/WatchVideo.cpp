@@ -19,13 +19,17 @@ Text* WatchVideo::WatchLabel() const {
     return watchVideoButton->sceneObject()->FindInChildren<Text>(true);
 }
 
+const char* WatchVideo::CauseOf(const TargetController* target, bool arrowsOut) {
+    return target ? "An arrow hit the bird!" : arrowsOut ? "Out of arrows!" : "Time is up!";
+}
+
 void WatchVideo::GameOver(TargetController* target, bool arrowsOut) {
     tc = target;
     arrowsFinished = arrowsOut;
     videoStatusText->sceneObject()->SetActive(false);
     SetActive(watchVideoButton, true);
     if (Text* cause = causeText.get())  // optional
-        cause->text = target ? "An arrow hit the bird!" : arrowsFinished ? "Out of arrows!" : "Time is up!";
+        cause->text = CauseOf(target, arrowsFinished);
     Text* label = WatchLabel();
     if (!label) return;
     const int timeLeft = GameController::instance ? GameController::instance->timeLeft : 0;

@@ -26,6 +26,9 @@ public:
     /// Seconds a time reward adds (the offer says 20).
     static constexpr int rewardSeconds = 22;
 
+    /// Why a game was lost, as the panels say it.
+    static const char* CauseOf(const TargetController* tc, bool arrowsFinished);
+
     /// Sets up the offer for the cause of the lost game.
     void GameOver(TargetController* tc, bool arrowsFinished);
     /// The watch button: asks for the rewarded video.

@@ -32,6 +32,7 @@
 #include "core/ui/Ui.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
+#include "data/PlayOptions.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/SaveTool.h"
@@ -124,10 +125,13 @@ int RunHeadless(const Options& o) {
     if (o.replay) {
         std::string error;
         std::vector<ReplayEvent> events;
-        if (!ReplayFile::Load(*o.replay, &events, &error)) {
+        Preferences::Values options;
+        if (!ReplayFile::Load(*o.replay, &events, &error, &options)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             return 2;
         }
+        // The options it was recorded with; one without them was recorded with the defaults.
+        PlayOptions::ForRun(PlayOptions::FromValues(options));
         replay.emplace(std::move(events));
     }
     if (!StartScene(engine, o)) return 2;
@@ -187,7 +191,7 @@ int RunWindow(const Options& o) {
     ReplayRecorder recorder;
     if (o.record) {
         std::string error;
-        if (!recorder.Open(*o.record, &error)) {
+        if (!recorder.Open(*o.record, &error, PlayOptions::Current().ToValues())) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             return 2;
         }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 
 namespace {
 // Sets the toggle without raising its action: showing a setting is not changing it.
@@ -23,7 +24,24 @@ void SettingsController::LoadSettings() {
     DataManager& data = DataManager::GetInstance();
     Show(musicToggle, data.GetMusicState());
     Show(effectToggle, data.GetEffectState());
+    const PlayOptions options = PlayOptions::Current();
+    Show(aimOnRightToggle, options.aimOnRight);
+    Show(aimGuideToggle, options.aimGuide);
+    Show(screenShakeToggle, options.screenShake);
+    Show(highContrastToggle, options.highContrast);
 }
+
+void SettingsController::ChangeOption(bool PlayOptions::*option, bool isOn) {
+    PlayOptions options = PlayOptions::Current();
+    options.*option = isOn;
+    PlayOptions::Store(options);
+    LoadSettings();
+}
+
+void SettingsController::SetAimOnRight(bool isOn) { ChangeOption(&PlayOptions::aimOnRight, isOn); }
+void SettingsController::SetAimGuide(bool isOn) { ChangeOption(&PlayOptions::aimGuide, isOn); }
+void SettingsController::SetScreenShake(bool isOn) { ChangeOption(&PlayOptions::screenShake, isOn); }
+void SettingsController::SetHighContrast(bool isOn) { ChangeOption(&PlayOptions::highContrast, isOn); }
 
 void SettingsController::SetMusicActive(bool isCheked) {
     DataManager::GetInstance().ChangeMusicState(isCheked);

@@ -152,11 +152,11 @@ void LengthenPost(SceneObject& target, const json& entry) {
     }
 }
 
-void BuildTarget(const json& entry, int index, const ViewWidth& view) {
+SceneObject* BuildTarget(const json& entry, int index, const ViewWidth& view) {
     const std::string n = std::to_string(index + 1);
     SceneObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), view, 1.f));
     SceneObject* target = Place("Target", holder->transform());
-    if (!target) return;
+    if (!target) return nullptr;
     target->name = "Target" + n;
     LengthenPost(*target, entry);
     auto* controller = target->Find<TargetController>();
@@ -171,6 +171,7 @@ void BuildTarget(const json& entry, int index, const ViewWidth& view) {
         bird->transform()->SetLocalPosition({Num(b, "x", 0.f), Num(b, "y", 0.99f), 0.f});
         bird->Find<AnimalController>()->targetController = controller;
     }
+    return target;
 }
 
 void BuildObstacles(const json& list, const std::string& templateName, const ViewWidth& view) {
@@ -197,7 +198,8 @@ ArenaObjects BuildArena(const nlohmann::json& level) {
     out.bowPosition = bowPosition;
 
     int index = 0;
-    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view);
+    for (const json& t : arena.value("targets", json::array()))
+        if (SceneObject* board = BuildTarget(t, index++, view)) out.boards.push_back(board);
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", view);
     BuildObstacles(arena.value("shields", json::array()), "Shield", view);
 

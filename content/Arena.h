@@ -7,8 +7,11 @@
 #include "core/objects/SceneObject.h"
 #include "core/objects/Object.h"
 
+#include <vector>
+
 struct ArenaObjects {
     Ref<SceneObject> bowPosition;  // the bow view is made as its child
+    std::vector<Ref<SceneObject>> boards;  // the targets, in the level's order
 };
 
 /// Builds the arena described by `level["arena"]` into the scene being built.

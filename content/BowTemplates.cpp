@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/WorldParts.h"
 #include "core/objects/GameTags.h"
@@ -10,6 +11,7 @@
 #include "core/physics/Physics.h"
 #include "core/render/Render.h"
 #include "data/DataManager.h"
+#include "shooting/AimGuide.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
 #include "shooting/StuckHeadView.h"
@@ -97,5 +99,20 @@ void RegisterBowTemplates() {
     for (int n = 1; n <= DataManager::bowCount; ++n) {
         Templates::Register("Bow" + std::to_string(n), [n] { return BuildBow(n); });
         Templates::Register("Arrow" + std::to_string(n), [n] { return BuildArrow(n); });
+    }
+}
+
+void AddAimGuide() {
+    // A light dot with a dark rim: seen on sky, snow and night alike.
+    const auto dot = Sprite::FromSvg(
+        "aim_guide_dot",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+        "<circle cx=\"10\" cy=\"10\" r=\"7.5\" fill=\"#FFFFFF\" stroke=\"#1E1A2B\" stroke-width=\"2\"/></svg>");
+    SceneObject* go = SceneObject::Create("AimGuide");
+    auto* guide = go->Add<AimGuide>();
+    for (int i = 0; i < 8; ++i) {
+        SceneObject* d = Child(go, "AimGuideDot" + std::to_string(i + 1), {0.f, 0.f, 0.f});
+        guide->dots.push_back(AddSprite(d, dot, kString));
+        d->SetActive(false);
     }
 }

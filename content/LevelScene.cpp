@@ -10,8 +10,10 @@
 #include "arena/RoadController.h"
 #include "content/Arena.h"
 #include "content/AuthoredJson.h"
+#include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
+#include "content/LevelHints.h"
 #include "content/LevelPanels.h"
 #include "content/LevelTeaching.h"
 #include "content/UiKit.h"
@@ -82,12 +84,16 @@ void BuildLevelScene(const nlohmann::json& level) {
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
-    BuildLevelPanels(canvas, game, level);
+    ShowMeHow* hint = BuildShowMeHow(level);
+    BuildLevelPanels(canvas, game, level, hint);
     AddDragHint(canvas, level);
+    AddAimGuide();
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
-    master->bowPosition = BuildArena(level).bowPosition;
+    const ArenaObjects arena = BuildArena(level);
+    master->bowPosition = arena.bowPosition;
+    LinkShowMeHowBoard(hint, arena.boards);
     master->bows = LoadBows();
 
     // Screenshots of the finished panel need a won game without a player.

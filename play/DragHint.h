@@ -2,6 +2,7 @@
 // A light hint for a first-time player: a hand that shows the drag (press
 // near the bow, pull back and down) over and over while the level is in play,
 // hides while the player drags, and goes for good once the first arrow flies.
+// With the aim on the right it shows the same gesture mirrored, on the right.
 
 #include "core/objects/SceneObject.h"
 #include "core/objects/Wiring.h"
@@ -22,4 +23,5 @@ public:
 private:
     float clock = 0.f;
     int arrowsAtStart = -1;  // the budget when play began; a lower count means a shot
+    float anchorX = -1.f;    // the hand's horizontal anchor as built (for the left half)
 };

@@ -20,6 +20,7 @@ public:
     Ref<SceneObject> gameFinishedPanel;  // editor-set
     Ref<SceneObject> watchVideoPanel;    // editor-set
     Ref<SceneObject> gameOverPanel;      // editor-set
+    Ref<Text> gameOverCauseText;         // editor-set, optional: why the game was lost
     Ref<SceneObject> timePanel;          // editor-set, carries the warning Animator
     Ref<SceneObject> pauseButton;        // editor-set
     Ref<Text> goldText;                 // editor-set

@@ -24,7 +24,7 @@ void PowerButtonLook::OnLateTick() {
         const int lit = int(std::ceil(share * float(ringDots.size())));
         for (size_t i = 0; i < ringDots.size(); ++i) Show(*ringDots[i]->sceneObject(), int(i) < lit);
     }
-    Show(*videoMark, !locked && panel.CountOf(power) <= 0);
+    Show(*videoMark, !locked && panel.CountOf(power) <= 0 && AdsManager::CanOfferVideo());
     if (power == PowerController::CVPower::GHOST) {
         const ArrowController* arrow = ArrowController::currentArrow.get();
         Show(*activeMark, arrow && arrow->inGhostMode && !arrow->isArrowReleased);

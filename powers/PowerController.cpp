@@ -18,7 +18,10 @@ namespace {
 
 size_t Index(PowerController::CVPower power) { return size_t(power); }
 
-void ShowCount(const Ref<Text>& label, int count) { label->text = count >= 1 ? std::to_string(count) : "+"; }
+void ShowCount(const Ref<Text>& label, int count, bool videoOffered) {
+    // "+" promises a refill by video; where none can show, a spent power reads 0.
+    label->text = count >= 1 ? std::to_string(count) : videoOffered ? "+" : "0";
+}
 
 }  // namespace
 
@@ -55,8 +58,14 @@ void PowerController::LoadBowPowersButton() {
 }
 
 void PowerController::LoadBowPowersCount() {
+    const bool video = videoOffered = AdsManager::CanOfferVideo();
     for (const PowerKindRow& row : powerKinds)
-        if (Offers(row.kind)) ShowCount(this->*row.count, CountOf(row.kind));
+        if (Offers(row.kind)) ShowCount(this->*row.count, CountOf(row.kind), video);
+}
+
+void PowerController::OnTick() {
+    // The network comes and goes during a level: the spent counts follow it.
+    if (AdsManager::CanOfferVideo() != videoOffered) LoadBowPowersCount();
 }
 
 void PowerController::ReloadPowersData() {
@@ -158,6 +167,8 @@ void PowerController::Unlock(CVPower power) {
 // --- refill by video ---------------------------------------------------------
 
 void PowerController::ShowVideo(CVPower power) {
+    // A spent power reads "0" where no video can show: the press offers nothing.
+    if (!AdsManager::CanOfferVideo()) return;
     videoStatusText->sceneObject()->SetActive(true);
     if (!Application::internetReachable()) {
         ShowFailure("No internet connection!");

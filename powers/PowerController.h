@@ -62,6 +62,7 @@ public:
     static float LockSeconds(CVPower power);
 
     void OnFirstTick() override;
+    void OnTick() override;
     void OnDisabled() override;
 
 private:
@@ -85,5 +86,6 @@ private:
     int* CountField(CVPower power);
 
     std::string text;  // the failure message OnVideoFailed shows
+    bool videoOffered = false;  // what the spent counts last said about a video
     std::array<float, powerCount> lockedUntil{};  // game time at which each button unlocks
 };

@@ -1,6 +1,7 @@
 #include "shooting/BowController.h"
 
 #include "audio/AudioManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "shooting/ArrowController.h"
@@ -52,8 +53,11 @@ Vector2 BowController::PointerToWorld() const {
 void BowController::MPress() {
     if (!GameController::IsPlaying() || isDragging) return;
     const Vector2 p = PointerToWorld();
-    if (p.x >= 0.f) return;
+    // The vertical axis itself belongs to neither half.
+    const bool fromRight = PlayOptions::Current().aimOnRight;
+    if (fromRight ? p.x <= 0.f : p.x >= 0.f) return;
     firstClickPos = p;
+    dragFromRight = fromRight;
     isDragging = true;
 }
 
@@ -83,7 +87,9 @@ void BowController::RotateBow() {
 
 void BowController::PullArrow() {
     const Vector2 p = PointerToWorld();
-    const float d = math::Clamp(p.x - firstClickPos.x, -pullLimit, 0.f);
+    // From the right half the hand pulls away from the bow too: to the right.
+    const float dx = p.x - firstClickPos.x;
+    const float d = math::Clamp(dragFromRight ? -dx : dx, -pullLimit, 0.f);
     if (SceneObject* arrow = curretArrow.get()) {
         Transform* t = arrow->transform();
         t->SetLocalPosition({d, t->localPosition().y, 0.f});

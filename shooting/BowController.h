@@ -1,7 +1,8 @@
 #pragma once
-// The bow: a press in the left half of the world starts a drag; the vertical
-// distance from the press point turns the bow, the horizontal distance pulls
-// the arrow; the release shoots it and places the next one.
+// The bow: a press in the left half of the world starts a drag (the right
+// half, mirrored, with "Aim on the right"); the vertical distance from the
+// press point turns the bow, the horizontal distance pulls the arrow; the
+// release shoots it and places the next one.
 
 #include <memory>
 
@@ -28,6 +29,7 @@ public:
     float arrowPulled = 0.f;
     bool isDragging = false;
     bool noArrowLeft = false;
+    bool dragFromRight = false;  // the drag in progress began in the right half: it pulls to the right
     Vector2 firstClickPos{};
     const float rotationSpeed = 0.4f;
     std::shared_ptr<GameInput> input;  // made afresh by every copy's OnCreate
@@ -39,7 +41,8 @@ public:
     void OnFirstTick() override;
     void OnTick() override;
 
-    /// Press listener: starts a drag left of the world's vertical axis.
+    /// Press listener: starts a drag left of the world's vertical axis (right
+    /// of it with the aim on the right).
     void MPress();
     /// Release listener: shoots the arrow on the bow and ends the drag.
     void MRelease();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,29 @@ bool ReadNumber(const json& o, const char* key, float* out, std::string* why) {
     return true;
 }
 
+// The options line: {"options": {...}} with integer values; false when the
+// line is not one (an event, or not JSON), with `why` set when it is one but bad.
+bool ParseOptionsLine(const std::string& line, Preferences::Values* options, std::string* why) {
+    const json o = json::parse(line, nullptr, false);
+    if (!o.is_object() || !o.contains("options") || o.contains("type")) return false;
+    const json& values = o.at("options");
+    if (!values.is_object()) {
+        *why = "\"options\" must be an object";
+        return true;
+    }
+    Preferences::Values read;
+    for (const auto& [key, value] : values.items()) {
+        if (!value.is_number_integer() || value.get<double>() < double(std::numeric_limits<int>::min()) ||
+            value.get<double>() > double(std::numeric_limits<int>::max())) {
+            *why = "option \"" + key + "\" must be a whole number";
+            return true;
+        }
+        read[key] = value.get<int>();
+    }
+    *options = std::move(read);
+    return true;
+}
+
 bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     json o;
     try {
@@ -98,17 +122,30 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
 }
 }  // namespace
 
-bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error) {
+bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error,
+                       Preferences::Values* options) {
     std::vector<ReplayEvent> events;
+    Preferences::Values readOptions;
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    bool first = true;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         ReplayEvent e;
         std::string why;
+        if (first) {
+            first = false;
+            if (ParseOptionsLine(line, &readOptions, &why)) {
+                if (!why.empty()) {
+                    if (error) *error = "line " + std::to_string(number) + ": " + why;
+                    return false;
+                }
+                continue;
+            }
+        }
         if (!ParseLine(line, &e, &why)) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;
             return false;
@@ -122,10 +159,12 @@ bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, s
         events.push_back(e);
     }
     if (out) *out = std::move(events);
+    if (options) *options = std::move(readOptions);
     return true;
 }
 
-bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error) {
+bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error,
+                      Preferences::Values* options) {
     // Bounded, and only a regular file: /dev/zero or a FIFO would read for ever.
     const Files::ReadResult file = Files::Read(path, maxFileBytes);
     if (!file.ok()) {
@@ -133,7 +172,7 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
         return false;
     }
     std::string why;
-    if (!Parse(std::string(file.bytes.begin(), file.bytes.end()), out, &why)) {
+    if (!Parse(std::string(file.bytes.begin(), file.bytes.end()), out, &why, options)) {
         if (error) *error = path + ": " + why;
         return false;
     }
@@ -146,6 +185,12 @@ std::string ReplayFile::Format(const ReplayEvent& e) {
                (*e.app == AppEvent::Background ? "background" : "foreground") + "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
+}
+
+std::string ReplayFile::FormatOptions(const Preferences::Values& options) {
+    json values = json::object();
+    for (const auto& [key, value] : options) values[key] = value;
+    return json{{"options", values}}.dump();
 }
 
 std::vector<PointerEvent> ReplayPlayer::Due(float runTime, std::vector<AppEvent>* app) {
@@ -170,7 +215,7 @@ PointerDevice ReplayPlayer::Device() {
 
 ReplayRecorder::~ReplayRecorder() { Close(); }
 
-bool ReplayRecorder::Open(const std::string& path, std::string* error) {
+bool ReplayRecorder::Open(const std::string& path, std::string* error, const Preferences::Values& options) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
@@ -178,6 +223,13 @@ bool ReplayRecorder::Open(const std::string& path, std::string* error) {
         return false;
     }
     last_ = 0.f;
+    if (options.empty()) return true;
+    const std::string line = ReplayFile::FormatOptions(options) + "\n";
+    if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+        if (error) *error = "cannot write " + path;
+        Close();
+        return false;
+    }
     return true;
 }
 

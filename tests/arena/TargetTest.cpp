@@ -2,6 +2,7 @@
 
 #include "arena/AnimController.h"
 #include "core/animation/Animator.h"
+#include "data/PlayOptions.h"
 #include "tests/shooting/LevelFixture.h"
 
 namespace {
@@ -167,6 +168,23 @@ TEST_F(TargetTest, PowerFollowersApplyTheLastChangedFlag) {
         EXPECT_FLOAT_EQ(targetAnimator->speed, s.speed) << "slow " << s.slow << " freeze " << s.freeze;
         EXPECT_FLOAT_EQ(birdAnimator->speed, s.speed) << "slow " << s.slow << " freeze " << s.freeze;
     }
+}
+
+// High-contrast rings are a picture on the same bounds: the board follows the
+// option at once, either way, and scores as before.
+TEST_F(TargetTest, TheBoardFollowsTheRingPaletteOptionAndScoresAlike) {
+    auto* board = target->Find<SpriteRenderer>();
+    const auto usual = board->sprite;
+    PlayOptions::ForRun(PlayOptions{.highContrast = true});
+    Frames(1);
+    EXPECT_NE(board->sprite, usual);
+    EXPECT_EQ(board->sprite->pixelSize(), usual->pixelSize());  // the same bounds
+    const Ref<ArrowController> arrow = ShootAt(0.f);
+    FramesUntilHit(arrow);
+    EXPECT_EQ(GameController::instance->centerShoot, 1);
+    PlayOptions::ForRun(std::nullopt);
+    Frames(1);
+    EXPECT_EQ(board->sprite, usual);
 }
 
 }  // namespace

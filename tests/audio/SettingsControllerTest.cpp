@@ -18,6 +18,7 @@
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "tests/core/objects/EngineFixture.h"
 #include "tests/menus/TempDataFolder.h"
@@ -83,6 +84,45 @@ TEST_F(SettingsTest, EachToggleStoresItsSettingAtOnceAndTheAudioManagerFollows) 
     }
     // Outside a level no music starts.
     EXPECT_FALSE(AudioManager::instance->backgroundSource->isPlaying());
+}
+
+// The options for hands and eyes: defaults on a fresh install, each toggle
+// stores its own key and leaves the others (and the sound keys) alone.
+TEST_F(SettingsTest, EachOptionToggleStoresItsOwnKeyAndShowsIt) {
+    StartMenu();
+    SettingsController* panel = Open();
+    struct Row {
+        Ref<Toggle> SettingsController::*toggle;
+        const char* key;
+        bool byDefault;
+    };
+    const Row rows[] = {{&SettingsController::aimOnRightToggle, PlayOptions::aimOnRightTag, false},
+                        {&SettingsController::aimGuideToggle, PlayOptions::aimGuideTag, false},
+                        {&SettingsController::screenShakeToggle, PlayOptions::screenShakeTag, true},
+                        {&SettingsController::highContrastToggle, PlayOptions::highContrastTag, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const Ref<Toggle>& toggle = panel->*r.toggle;
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->isOn, r.byDefault);
+        EXPECT_EQ(TextOf(toggle), r.byDefault ? "On" : "Off");
+        EXPECT_FALSE(Preferences::HasKey(r.key));  // nothing written until changed
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        Press(panel->*r.toggle);
+        EXPECT_EQ(Preferences::GetInt(r.key, -1), r.byDefault ? 0 : 1);
+        EXPECT_EQ(TextOf(panel->*r.toggle), r.byDefault ? "Off" : "On");
+    }
+    const PlayOptions now = PlayOptions::Current();
+    EXPECT_TRUE(now.aimOnRight && now.aimGuide && !now.screenShake && now.highContrast);
+    EXPECT_FALSE(Preferences::HasKey("MUSIC_STATR_TAG"));
+    EXPECT_FALSE(Preferences::HasKey("EFFECT_STATE_TAG"));
+    panel->ClosePanel();
+    Frames(1);
+    panel = Open();
+    EXPECT_TRUE(panel->aimGuideToggle->isOn);
+    EXPECT_FALSE(panel->screenShakeToggle->isOn);
 }
 
 TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ads/AdsService.h"
 #include "core/animation/Animator.h"
 #include "core/platform/Application.h"
 #include "core/Engine.h"
@@ -50,6 +51,9 @@ protected:
 
     void TearDown() override {
         GameTime::SetScale(1.f);
+        Application::SetPlatform(Platform::Other);
+        Application::ClearInternetOverride();
+        AdsService::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }

@@ -137,6 +137,9 @@ TEST_F(PlayTest, LostGameStoresNoGold) {
 }
 
 TEST_F(PlayTest, GameOversAlternateBetweenTheOfferAndTheGameOverPanel) {
+    // A phone online, where a video can show.
+    Application::SetPlatform(Platform::Android);
+    Application::SetInternetOverride(true);
     Load({.timeLimit = 30});
     SceneObject::Create("AdsManager")->Add<AdsManager>();
     RunUntilPlaying();

@@ -133,3 +133,42 @@ TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
     EXPECT_FALSE(recorder.Open("/nonexistent/dir/replay.jsonl", &error));
     EXPECT_FALSE(recorder.Record(1.f, {}));
 }
+
+// The options line: read only as the first line, handed out apart from the
+// events; a bad one is refused like a bad event; the recorder writes it first.
+TEST(Replay, TheOptionsLineAtTheTopIsReadAndWrittenBack) {
+    const std::string event = "{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n";
+    std::vector<ReplayEvent> events;
+    Preferences::Values options;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse("\n{\"options\": {\"A_TAG\": 1, \"B_TAG\": 0}}\n" + event, &events, &error, &options))
+        << error;
+    EXPECT_EQ(options, (Preferences::Values{{"A_TAG", 1}, {"B_TAG", 0}}));
+    ASSERT_EQ(events.size(), 1u);
+
+    struct Case {
+        std::string text;
+        std::string error;
+    } bad[] = {
+        {"{\"options\": [1]}\n" + event, "line 1: \"options\" must be an object"},
+        {"{\"options\": {\"A_TAG\": 0.5}}\n" + event, "line 1: option \"A_TAG\" must be a whole number"},
+        {"{\"options\": {\"A_TAG\": 4294967296}}\n", "line 1: option \"A_TAG\" must be a whole number"},
+        // Further down it is no event line.
+        {event + "{\"options\": {}}\n", "line 2: missing \"t\""},
+    };
+    for (const Case& c : bad) {
+        EXPECT_FALSE(ReplayFile::Parse(c.text, &events, &error, &options)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+
+    const std::string path = (MakeTempDir("archery-replay-options") / "replay.jsonl").string();
+    ReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Open(path, &error, {{"A_TAG", 1}})) << error;
+    ASSERT_TRUE(recorder.Record(0.5f, {PointerEvent::Type::Down, PointerDevice::Mouse, {3.f, 4.f}}));
+    recorder.Close();
+    options.clear();
+    ASSERT_TRUE(ReplayFile::Load(path, &events, &error, &options)) << error;
+    EXPECT_EQ(options, (Preferences::Values{{"A_TAG", 1}}));
+    EXPECT_EQ(events.size(), 1u);
+    std::remove(path.c_str());
+}
