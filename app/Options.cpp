@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <string_view>
 
@@ -73,10 +75,11 @@ std::string Usage() {
            "  --internet on|off\n"
            "  --ads ready|none|fail|skip|finish\n"
            "  --safe-area L,T,R,B      pixels at each edge that a notch or rounded corner hides\n"
+           "  --resize-at S WxH        headless: the screen becomes W x H pixels at S seconds\n"
            "  --version                print the version\n"
            "  --help\n"
            "\n"
-           "In the window: F11 or Alt+Enter toggles fullscreen.\n";
+           "In the window: F11 or Alt+Enter toggles fullscreen; Escape goes back one screen.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
@@ -172,6 +175,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                 return std::nullopt;
             }
             o.ads = mode;
+        } else if (flag == "--resize-at") {
+            Options::Resize r;
+            std::string size;
+            if (!value(&v) || !value(&size)) return std::nullopt;
+            if (!ParseDouble(v, &r.at) || !(r.at >= 0 && r.at <= maxSeconds) || !ParseSize(size, &r.width, &r.height)) {
+                *error = "--resize-at wants SECONDS WIDTHxHEIGHT, not \"" + v + " " + size + "\"";
+                return std::nullopt;
+            }
+            o.resizes.push_back(r);
         } else if (flag == "--safe-area") {
             std::array<int, 4> insets{};
             if (!value(&v)) return std::nullopt;
@@ -197,6 +209,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         *error = "--draw-every-frame needs --headless (a window draws every frame)";
         return std::nullopt;
     }
+    if (!o.headless && !o.resizes.empty()) {
+        *error = "--resize-at needs --headless (resize the window itself)";
+        return std::nullopt;
+    }
     if (o.headless && o.record) {
         *error = "--record needs the window (leave out --headless)";
         return std::nullopt;
@@ -207,6 +223,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                  " screen";
         return std::nullopt;
     }
+    std::stable_sort(o.resizes.begin(), o.resizes.end(),
+                     [](const Options::Resize& a, const Options::Resize& b) { return a.at < b.at; });
     if (!o.headless && !o.sizeGiven) {
         o.width = 1280;
         o.height = 720;

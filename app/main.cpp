@@ -138,7 +138,18 @@ int RunHeadless(const Options& o) {
 
     const float dt = 1.f / 60.f;
     const long frames = o.frames ? *o.frames : long(o.seconds.value_or(1.0) * 60.0 + 0.5);
+    size_t nextResize = 0;
     for (long i = 0; i < frames && !Quitting(); ++i) {
+        // A resize is due, as an event is, at the start of the frame whose run time reaches it.
+        for (; nextResize < o.resizes.size() && o.resizes[nextResize].at <= GameTime::realSinceStart() + dt + 1e-6;
+             ++nextResize) {
+            const Options::Resize& r = o.resizes[nextResize];
+            engine.SetScreenSize(r.width, r.height);
+            if (auto* offscreen = static_cast<HeadlessBackend*>(engine.backend()); offscreen && !offscreen->Resize(r.width, r.height)) {
+                std::fprintf(stderr, "archery: cannot draw offscreen: %s\n", offscreen->error().c_str());
+                return 1;
+            }
+        }
         // Events are due at the start of the frame whose run time reaches them.
         if (replay) {
             std::vector<AppEvent> app;

@@ -5,6 +5,7 @@
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
 #include "play/GameController.h"
+#include "play/HitFeedback.h"
 #include "shooting/ArrowController.h"
 
 int TargetController::RingGold(float y) {
@@ -43,7 +44,9 @@ void TargetController::OnTriggerContact(Collider& other) {
     }
     if (controller->collider2D) controller->collider2D->SetEnabled(false);
     Destroy(arrow, 0.2f);
-    TargetHit(head.transform()->localPosition().xy());
+    const Vector2 local = head.transform()->localPosition().xy();
+    TargetHit(local);
+    if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->Hit(*this, RingGold(local.y), head.transform()->position());
 }
 
 void TargetController::TargetHit(Vector2 hitPos) {

@@ -46,6 +46,7 @@ void AudioManager::StopBackgroundMusic() { backgroundSource->Stop(); }
 void AudioManager::StopAllGameEffects() {
     StopBackgroundMusic();
     effectSource->Stop();
+    feedbackSource->Stop();
 }
 
 void AudioManager::PlayTimesUpEffect() { PlayEffect(timesUpEffect, 1.f); }
@@ -62,4 +63,17 @@ void AudioManager::PlayTargetImpactEffet() { PlayEffect(targetImpact, 1.f); }
 void AudioManager::PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!canPlayEffect) return;
     effectSource->PlayOneShot(clip, volumeScale);
+}
+
+void AudioManager::PlayBullseyeEffect() { PlayFeedback(bullseyeEffect, 1.f); }
+
+void AudioManager::PlayMissEffect() { PlayFeedback(missEffect, 0.8f); }
+
+void AudioManager::PlayFullPullEffect() { PlayFeedback(fullPullEffect, 0.6f); }
+
+void AudioManager::PlayPowerEndEffect() { PlayFeedback(powerEndEffect, 0.7f); }
+
+void AudioManager::PlayFeedback(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
+    if (!canPlayEffect) return;
+    feedbackSource->PlayOneShot(clip, volumeScale);
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/PlayOptions.h"
+#include "play/GameController.h"
 
 namespace {
 // Sets the toggle without raising its action: showing a setting is not changing it.
@@ -55,4 +56,8 @@ void SettingsController::SetEffectActive(bool isCheked) {
     LoadSettings();
 }
 
-void SettingsController::ClosePanel() { Destroy(sceneObject()); }
+void SettingsController::ClosePanel() {
+    Destroy(sceneObject());
+    // Opened from a level, the panel held its game; at home there is none.
+    if (GameController* game = GameController::instance.get()) game->SettingsClosed();
+}

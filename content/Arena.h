@@ -2,6 +2,8 @@
 // Builds the arena of a level (bow position, targets, birds, blockers,
 // shields, walls) into the scene being built.
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/objects/SceneObject.h"
@@ -12,6 +14,7 @@
 struct ArenaObjects {
     Ref<SceneObject> bowPosition;  // the bow view is made as its child
     std::vector<Ref<SceneObject>> boards;  // the targets, in the level's order
+    std::vector<Ref<SceneObject>> frost;  // each target's frost, hidden
 };
 
 /// Builds the arena described by `level["arena"]` into the scene being built.

@@ -12,6 +12,7 @@
 #include "arena/RoadController.h"
 #include "arena/SkyPiece.h"
 #include "arena/TargetController.h"
+#include "content/Feedback.h"
 #include "content/WorldParts.h"
 #include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
@@ -117,6 +118,7 @@ SceneObject* BuildTarget() {
     post->transform()->SetLocalScale({1.f, 2.f, 1.f});
     auto* controller = target->Add<TargetController>();
     controller->birdKillEffect = Templates::Get("BirdKillEffect");
+    AddRingFlash(target);
     return target;
 }
 

@@ -96,6 +96,7 @@ Hud BuildHud(Transform* canvas) {
     // Hidden until play begins (the game controller shows it then): resuming
     // from a pause taken during the countdown would start play under the start panel.
     hud.pause->sceneObject()->SetActive(false);
+    hud.pause->back = true;  // Back pauses a game in play
     hud.settings = IconButton(canvas, "Settings", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
@@ -164,6 +165,7 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
                                 "icon_play");
     resume->onClick.AddListener(game, &GameController::ResumeGame);
     HideOnClick(resume, pause.root);
+    resume->back = true;
     if (hint) {
         Button* show = TextButton(pause.card, "showMeHowButton", "Show me how", Palette::primary,
                                   Centered({0.f, top - 130.f}, size), "menus/hand");
@@ -202,6 +204,7 @@ void BuildGameOverPanel(Transform* canvas, GameController* game) {
     Button* home = TextButton(over.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
                               "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     game->gameOverPanel = over.root;
 }
 
@@ -232,6 +235,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     close->onClick.AddListener(watch, &WatchVideo::ClosePanel);
     // The game-over panel lies beneath this one: declining uncovers it.
     HideOnClick(close, offer.root);
+    close->back = true;
     watch->closeButton = close;
     watch->watchVideoButton = button;
     watch->videoStatusText = status;
@@ -259,6 +263,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
     const float y = -250.f;
     Button* home = IconButton(done.card, "GoHome", "icon_levels", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     Button* restart = IconButton(done.card, "Restart", "icon_restart", Palette::warm,
                                  Centered({-210.f, y}, {104.f, 104.f}));
     restart->onClick.AddListener(game, &GameController::RestartGame);

@@ -13,6 +13,7 @@
 #include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
+#include "content/Feedback.h"
 #include "content/LevelHints.h"
 #include "content/LevelPanels.h"
 #include "content/LevelTeaching.h"
@@ -22,10 +23,12 @@
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
+#include "play/CameraShake.h"
 #include "play/DebugWinner.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
+#include "powers/PowerLook.h"
 
 using namespace UiKit;
 
@@ -36,6 +39,7 @@ void BuildCamera(float size) {
     go->tag = Camera::mainTag;
     go->transform()->SetPosition({0.f, 0.f, -10.f});
     go->Add<Camera>()->orthographicSize = size;
+    go->Add<CameraShake>();
 }
 
 LevelController* BuildLevelController(const nlohmann::json& level) {
@@ -84,16 +88,21 @@ void BuildLevelScene(const nlohmann::json& level) {
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
+    const Ref<SceneObject> slowTint = BuildSlowTint(canvas);
     ShowMeHow* hint = BuildShowMeHow(level);
     BuildLevelPanels(canvas, game, level, hint);
     AddDragHint(canvas, level);
     AddAimGuide();
+    BuildHitFeedback(canvas);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
     const ArenaObjects arena = BuildArena(level);
     master->bowPosition = arena.bowPosition;
     LinkShowMeHowBoard(hint, arena.boards);
+    auto* look = SceneObject::Create("PowerLook")->Add<PowerLook>();
+    look->slowTint = slowTint->Find<Image>();
+    look->frost = arena.frost;
     master->bows = LoadBows();
 
     // Screenshots of the finished panel need a won game without a player.

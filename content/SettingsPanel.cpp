@@ -84,6 +84,7 @@ SceneObject* BuildSettingsPanel() {
     Button* close = IconButton(modal.card, "ClosePanel", "icon_close", Palette::neutral,
                                Place{{1.f, 1.f}, {0.5f, 0.5f}, {-34.f, -34.f}, {112.f, 112.f}});
     close->onClick.AddListener(settings, &SettingsController::ClosePanel);
+    close->back = true;
     Label(modal.card, "Hint", "Saved at once", TypeScale::caption, Centered({left, -320.f}, {700.f, 50.f}),
           Palette::mutedText);
     return root;

@@ -42,7 +42,7 @@ Routine FinishStats::LoadBonusGolds() {
 }
 
 Routine FinishStats::LoadGolds() {
-    const int finalValue = GameController::instance ? GameController::instance->goldEarned : 0;
+    const int finalValue = GameController::instance ? GameController::instance->finishedGold() : 0;
     co_await WaitSeconds{0.05f};
     if (finalValue <= 0) {
         goldText->text = std::to_string(0);  // not a literal: see above

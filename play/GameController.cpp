@@ -6,7 +6,6 @@
 #include "ads/WatchVideo.h"
 #include "arena/TargetController.h"
 #include "audio/AudioManager.h"
-#include "audio/SettingsController.h"
 #include "core/animation/Animator.h"
 #include "core/time/GameTime.h"
 #include "play/GameMaster.h"
@@ -163,13 +162,27 @@ void GameController::RestartGame() {
     if (GameMaster::instance) GameMaster::instance->Restart();
 }
 
+// The panel covers the whole screen and takes every press: the game it
+// covers must stand still, or its clock runs out while no shot is possible.
 void GameController::Settings() {
+    if (!heldBySettings) {
+        heldBySettings = true;
+        scaleBeforeSettings = GameTime::scale();
+        GameTime::SetScale(0.f);
+        if (gState == GState::PLAYING) {
+            gState = GState::PAUSED;
+            pausedBySettings = true;
+        }
+    }
     Copy(*settingsPanel, gameCanvas->transform());
 }
 
-void GameController::CloseSettingsPanels() {
-    for (Transform* child : gameCanvas->transform()->children())
-        if (SettingsController* settings = child->sceneObject()->Find<SettingsController>()) settings->ClosePanel();
+void GameController::SettingsClosed() {
+    if (!heldBySettings) return;
+    heldBySettings = false;
+    GameTime::SetScale(scaleBeforeSettings);
+    if (pausedBySettings && gState == GState::PAUSED) gState = GState::PLAYING;
+    pausedBySettings = false;
 }
 
 void GameController::NextLevel() {
@@ -190,8 +203,6 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     // Where no video can show, the offer would be one that cannot be kept.
     const bool offer = ads && ads->canViewVideoInGame && AdsManager::CanOfferVideo();
     if (offer) {
-        // The offer's seconds must not run out unseen beneath the settings.
-        CloseSettingsPanels();
         gState = GState::PAUSED;
         watchVideoPanel->SetActive(true);
         // A panel without the offer's behaviour is shown all the same.
@@ -208,5 +219,15 @@ void GameController::GameFinished() {
     pausedByPlayer = false;
     gState = GState::FINISHED;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    if (finishing) return;
+    finishing = true;
+    goldAtFinish = goldEarned;
+    StartRoutine(ShowFinishedPanel());
+}
+
+// The winning arrow stays in sight, with what it scored, before the panel
+// covers it.
+Routine GameController::ShowFinishedPanel() {
+    co_await WaitSeconds{winHoldSeconds};
     gameFinishedPanel->SetActive(true);
 }

@@ -4,7 +4,9 @@
 
 #include "arena/AnimalController.h"
 #include "arena/BShController.h"
+#include "arena/RingFlash.h"
 #include "arena/TargetController.h"
+#include "audio/AudioManager.h"
 #include "core/objects/Wiring.h"
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
@@ -139,6 +141,9 @@ Routine PowerController::ShootTargetCenter() {
     Lock(CVPower::CENTER);
     co_await WaitSeconds{1.f};
     if (GameController* game = GameController::instance.get()) game->centerShoot += 1;
+    // The ring it scores lights up, and it sounds like a centre hit.
+    RingFlash::FlashEverywhere(10);
+    if (AudioManager::instance) AudioManager::instance->PlayBullseyeEffect();
     co_await WaitSeconds{1.f};
     Unlock(CVPower::CENTER);
 }

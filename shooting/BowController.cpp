@@ -36,8 +36,10 @@ void BowController::OnFirstTick() {
 }
 
 void BowController::OnTick() {
-    if (!GameController::IsPlaying()) return;
+    // The string follows the bow also while the game stands still: a window
+    // resized then moves the bow.
     UpdateLineRender();
+    if (!GameController::IsPlaying()) return;
     if (noArrowLeft) return;
     if (isDragging) {
         RotateBow();

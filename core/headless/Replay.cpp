@@ -104,8 +104,8 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
         return false;
     }
     const std::string name = type->is_string() ? type->get<std::string>() : std::string();
-    if (name == "background" || name == "foreground") {
-        e->app = name == "background" ? AppEvent::Background : AppEvent::Foreground;
+    if (name == "background" || name == "foreground" || name == "back") {
+        e->app = name == "background" ? AppEvent::Background : name == "back" ? AppEvent::Back : AppEvent::Foreground;
         return true;
     }
     if (name == "down") {
@@ -115,7 +115,7 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     } else if (name == "up") {
         e->type = PointerEvent::Type::Up;
     } else {
-        *why = "\"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\"";
+        *why = "\"type\" must be \"down\", \"move\", \"up\", \"background\", \"foreground\" or \"back\"";
         return false;
     }
     return ReadNumber(o, "x", &e->position.x, why) && ReadNumber(o, "y", &e->position.y, why);
@@ -182,7 +182,8 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
 std::string ReplayFile::Format(const ReplayEvent& e) {
     if (e.app)
         return "{\"t\": " + Number(e.t) + ", \"type\": \"" +
-               (*e.app == AppEvent::Background ? "background" : "foreground") + "\"}";
+               (*e.app == AppEvent::Background ? "background" : *e.app == AppEvent::Back ? "back" : "foreground") +
+               "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
 }

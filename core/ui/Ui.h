@@ -131,6 +131,9 @@ protected:
 class Button final : public UiControl {
 public:
     Event<> onClick;
+    /// Back (Escape, a back button) presses this button while it is the
+    /// top-most back button that a press would reach.
+    bool back = false;
     REQUIRED_FIELDS(onClick)
 };
 
@@ -194,6 +197,9 @@ public:
     /// negative edges count as 0.
     static void SetSafeArea(ScreenInsets px);
     static ScreenInsets safeArea();
+    /// One screen back: clicks the top-most running back button that a press
+    /// at its middle would reach; false when none is shown.
+    static bool Back();
     /// Every element drawn now (active, with a visible graphic) and every
     /// running control, in drawing order.
     static std::vector<UiElement> VisibleElements();

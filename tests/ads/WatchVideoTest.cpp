@@ -150,17 +150,22 @@ TEST_F(WatchVideoTest, TheArrowsLabelNeedsMoreThanTenSecondsLeft) {
     }
 }
 
-// Behind the settings its seconds would run out unseen: the offer closes them.
-TEST_F(WatchVideoTest, TheOfferIsNotHiddenBehindTheSettingsPanel) {
+// Behind the settings its seconds would run out unseen: the settings hold the
+// game, so the offer comes only once they are closed, and counts from 5.
+TEST_F(WatchVideoTest, TheOfferNeverRunsOutBehindTheSettingsPanel) {
     Start();
     ASSERT_TRUE(Tap("Settings"));
     ASSERT_NE(Visible("musicToggle"), nullptr);
-    Lose(Cause::Time);
-    EXPECT_EQ(Visible("musicToggle"), nullptr);
+    game().timeLeft = 0;
+    Seconds(8.f);
+    EXPECT_EQ(Visible("watchVideoButton"), nullptr);
+    EXPECT_FALSE(panel().isActiveInTree());
+    ASSERT_TRUE(Tap("ClosePanel"));
+    Frames(2);
+    ASSERT_TRUE(panel().isActiveInTree());
     EXPECT_NE(Visible("watchVideoButton"), nullptr);
-    ASSERT_TRUE(Tap("watchVideoButton"));
-    Seconds(3.f);
-    EXPECT_EQ(state(), GameController::GState::PLAYING);
+    Seconds(1.5f);
+    EXPECT_EQ(offer().videoCountDownText->text, "5");
 }
 
 // After a failed video the seconds are gone, and so is their ring.

@@ -38,7 +38,7 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
         {"{\"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: missing \"t\""},
         {"{\"t\": \"1\", \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must be a number"},
         {"{\"t\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must not be negative"},
-        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\""},
+        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\", \"foreground\" or \"back\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1}", "line 2: missing \"y\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e300, \"y\": 2}", "line 2: \"x\" is out of range"},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e400, \"y\": 2}", "line 2: a number is too large"},
@@ -93,15 +93,17 @@ TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
     EXPECT_TRUE(player.Due(4.f).empty());
 }
 
-TEST(Replay, BackgroundAndForegroundLinesComeOutApartFromThePointer) {
+TEST(Replay, BackgroundForegroundAndBackLinesComeOutApartFromThePointer) {
     std::vector<ReplayEvent> events;
     std::string error;
     ASSERT_TRUE(ReplayFile::Parse("{\"t\": 1, \"type\": \"down\", \"x\": 4, \"y\": 5}\n"
                                   "{\"t\": 1, \"type\": \"background\"}\n"
-                                  "{\"t\": 3, \"type\": \"foreground\"}\n",
+                                  "{\"t\": 3, \"type\": \"foreground\"}\n"
+                                  "{\"t\": 4, \"type\": \"back\"}\n",
                                   &events, &error))
         << error;
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(ReplayFile::Format(events[3]), "{\"t\": 4, \"type\": \"back\"}");
     EXPECT_EQ(ReplayFile::Format(events[1]), "{\"t\": 1, \"type\": \"background\"}");
     ReplayPlayer player(events);
     std::vector<AppEvent> app;
@@ -110,6 +112,9 @@ TEST(Replay, BackgroundAndForegroundLinesComeOutApartFromThePointer) {
     app.clear();
     EXPECT_TRUE(player.Due(3.f, &app).empty());
     EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Foreground});
+    app.clear();
+    EXPECT_TRUE(player.Due(4.f, &app).empty());
+    EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Back});
 }
 
 TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
