@@ -33,6 +33,7 @@
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
 #include "data/PlayOptions.h"
+#include "core/sdl/SdlAudio.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/SaveTool.h"
@@ -221,7 +222,7 @@ int RunWindow(const Options& o) {
         if (dt > 0.1f) dt = 0.1f;
         engine.Frame(dt);
         if (!audioOpened) {
-            AudioSystem::OpenMixer();
+            AudioSystem::OpenMixer(OpenSdlAudio);
             audioOpened = true;
         }
     }
