@@ -51,6 +51,8 @@ Routine WatchVideo::StartVideoCountDown() {
         counter -= 1;
         if (isVideoClicked) {
             videoCountDownText->sceneObject()->SetActive(false);
+            // An empty ring would stay on the offer after a failed video.
+            if (SceneObject* ring = countDownRing.get()) ring->SetActive(false);
             co_return;
         }
         if (counter < 0) break;

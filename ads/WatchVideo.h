@@ -19,6 +19,7 @@ public:
     Ref<Button> watchVideoButton;   // editor-set; its first text carries the offer label
     Ref<Text> videoStatusText;      // editor-set
     Ref<Text> videoCountDownText;   // editor-set
+    Ref<SceneObject> countDownRing; // editor-set, optional: drawn round the seconds, hidden with them
     Ref<Text> causeText;            // editor-set, optional: why the game stopped
     REQUIRED_FIELDS(closeButton, watchVideoButton, videoStatusText, videoCountDownText)
 

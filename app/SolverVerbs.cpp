@@ -1,9 +1,15 @@
 #include "app/SolverVerbs.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,14 +23,78 @@
 #include "core/platform/Log.h"
 #include "solver/LevelSolver.h"
 
+extern "C" char** environ;
+
 namespace {
 
 constexpr const char* kSolveUsage = "archery solve LevelNN [--out FILE] [--hint FILE]";
+constexpr const char* kLevelsUsage = "archery levels [--jobs N] [--out-dir DIR] [--hints FILE]";
 
-std::string ScratchFolder(const std::string& scene) {
-    return (std::filesystem::temp_directory_path() /
-            ("archery-solve-" + std::to_string(::getpid()) + "-" + scene))
-        .string();
+// Scene names end up in file names and child processes' arguments: only
+// plain names are taken, so that none can reach outside its own file.
+bool IsPlainSceneName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+// A new folder of this run's own (mkdtemp), never one named after a scene.
+std::string MakeScratchFolder(std::string* error) {
+    std::string path = (std::filesystem::temp_directory_path() / "archery-solve-XXXXXX").string();
+    if (!::mkdtemp(path.data())) {
+        *error = std::string("cannot make a scratch folder: ") + std::strerror(errno);
+        return {};
+    }
+    return path;
+}
+
+// Runs `args` (args[0] a path, no shell) with its standard output into `out`
+// and its standard error discarded; the exit status, or -1 when it did not run or exit.
+int RunChild(const std::vector<std::string>& args, std::string* out) {
+    int fds[2];
+    // Close-on-exec, so that children started by the other workers do not hold this pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n > 0) out->append(buffer, size_t(n));
+        else if (n == 0 || errno != EINTR) break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A whole number of worker processes, 1 to 1024; false for anything else.
+bool ParseJobs(const char* text, unsigned* jobs) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 1 || value > 1024) return false;
+    *jobs = unsigned(value);
+    return true;
+}
+
+int LevelsUsage(const std::string& problem) {
+    std::fprintf(stderr, "archery levels: %s\nusage: %s\n", problem.c_str(), kLevelsUsage);
+    return 2;
 }
 
 bool WriteReplay(const std::string& path, const std::vector<solver::Drag>& drags, std::string* error) {
@@ -44,6 +114,7 @@ bool WriteHints(const std::string& path, const std::vector<std::string>& scenes,
                 std::string* error) {
     std::vector<std::string> rows;
     for (const std::string& scene : scenes) {
+        if (!IsPlainSceneName(scene)) continue;  // never solved: no file of its own
         std::ifstream in(hintFile(scene));
         std::string line;
         if (std::getline(in, line) && !line.empty()) rows.push_back(line);
@@ -110,6 +181,11 @@ int RunSolveVerb(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s\n", kSolveUsage);
         return 2;
     }
+    if (!IsPlainSceneName(scene)) {
+        std::fprintf(stderr, "archery solve: \"%s\" is not a scene name (letters, digits, _ and - only)\n",
+                     scene.c_str());
+        return 2;
+    }
     Log::SetQuiet(true);
     const std::vector<nlohmann::json> levels = ReadLevelList();
     const auto it = std::find_if(levels.begin(), levels.end(),
@@ -118,9 +194,16 @@ int RunSolveVerb(int argc, char** argv) {
         std::fprintf(stderr, "archery solve: no level named \"%s\"\n", scene.c_str());
         return 2;
     }
-    const std::string scratch = ScratchFolder(scene);
-    const solver::Solution sol = solver::SolveLevel(*it, scratch);
-    const nlohmann::json hint = sol.won && !hintPath.empty() ? solver::FirstShotHint(scene, *it, sol, scratch) : nullptr;
+    std::string error;
+    const std::string scratch = MakeScratchFolder(&error);
+    if (scratch.empty()) {
+        std::fprintf(stderr, "archery solve: %s\n", error.c_str());
+        return 1;
+    }
+    // The runs empty and remake their data folder: a folder inside ours.
+    const std::string runs = scratch + "/data";
+    const solver::Solution sol = solver::SolveLevel(*it, runs);
+    const nlohmann::json hint = sol.won && !hintPath.empty() ? solver::FirstShotHint(scene, *it, sol, runs) : nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     if (!hint.is_null()) {
@@ -134,7 +217,6 @@ int RunSolveVerb(int argc, char** argv) {
 
     nlohmann::json line = sol.Figures(scene);
     if (sol.won && !outPath.empty()) {
-        std::string error;
         if (!WriteReplay(outPath, sol.drags, &error)) {
             std::fprintf(stderr, "archery solve: %s\n", error.c_str());
             return 1;
@@ -151,17 +233,27 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
     std::string outDir, hintsPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--jobs" && i + 1 < argc) jobs = unsigned(std::max(1, std::atoi(argv[++i])));
-        else if (a == "--out-dir" && i + 1 < argc) outDir = argv[++i];
-        else if (a == "--hints" && i + 1 < argc) hintsPath = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: archery levels [--jobs N] [--out-dir DIR] [--hints FILE]\n");
-            return 2;
+        if (a == "--jobs" || a == "--out-dir" || a == "--hints") {
+            if (i + 1 >= argc) return LevelsUsage(a + " needs a value");
+            const char* value = argv[++i];
+            if (a == "--out-dir") outDir = value;
+            else if (a == "--hints") hintsPath = value;
+            else if (!ParseJobs(value, &jobs))
+                return LevelsUsage("--jobs takes a whole number from 1 to 1024, not \"" + std::string(value) + "\"");
+        } else {
+            return LevelsUsage("unknown option \"" + a + "\"");
         }
     }
     // Each level's hint in a scratch file first, then all of them in one.
-    const std::string hintDir = ScratchFolder("hints");
-    if (!hintsPath.empty()) std::filesystem::create_directories(hintDir);
+    std::string hintDir;
+    if (!hintsPath.empty()) {
+        std::string error;
+        hintDir = MakeScratchFolder(&error);
+        if (hintDir.empty()) {
+            std::fprintf(stderr, "archery levels: %s\n", error.c_str());
+            return 1;
+        }
+    }
     auto hintFile = [&](const std::string& scene) { return (std::filesystem::path(hintDir) / (scene + ".json")).string(); };
     Log::SetQuiet(true);
     // Run the very binary that was started, whatever PATH holds.
@@ -186,21 +278,23 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
                 if (next >= scenes.size()) return;
                 i = next++;
             }
-            std::string command = "'" + binary + "' solve '" + scenes[i] + "'";
-            if (!outDir.empty()) {
-                std::string file = scenes[i];
-                std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-                command += " --out '" + (std::filesystem::path(outDir) / (file + ".jsonl")).string() + "'";
-            }
-            if (!hintsPath.empty()) command += " --hint '" + hintFile(scenes[i]) + "'";
-            command += " 2>/dev/null";
-            std::FILE* pipe = ::popen(command.c_str(), "r");
             std::string text;
-            if (pipe) {
-                char buffer[4096];
-                while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-                const int status = ::pclose(pipe);
-                codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+            if (IsPlainSceneName(scenes[i])) {
+                std::vector<std::string> args{binary, "solve", scenes[i]};
+                if (!outDir.empty()) {
+                    std::string file = scenes[i];
+                    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+                    args.push_back("--out");
+                    args.push_back((std::filesystem::path(outDir) / (file + ".jsonl")).string());
+                }
+                if (!hintsPath.empty()) {
+                    args.push_back("--hint");
+                    args.push_back(hintFile(scenes[i]));
+                }
+                codes[i] = RunChild(args, &text);
+            } else {
+                text = nlohmann::json{{"scene", scenes[i]}, {"won", false},
+                                      {"reason", "not a scene name (letters, digits, _ and - only)"}}.dump();
             }
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             lines[i] = text.empty() ? nlohmann::json{{"scene", scenes[i]}, {"won", false}, {"reason", "the solver failed"}}.dump()

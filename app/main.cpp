@@ -229,6 +229,15 @@ int RunWindow(const Options& o) {
     return SignalStatus();
 }
 
+// Two copies writing one folder would lose each other's wins and purchases:
+// the second one says so and stops before reading anything.
+int RefuseSecondCopy(const Options& o) {
+    const std::string message = "the game is already running with this data folder (" + Application::dataFolder() + ")";
+    std::fprintf(stderr, "archery: %s\n", message.c_str());
+    if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Archery", message.c_str(), nullptr);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,5 +264,6 @@ int main(int argc, char** argv) {
     }
     CatchQuitSignals();
     ApplyServices(*options);
+    if (!Application::LockDataFolder()) return RefuseSecondCopy(*options);
     return options->headless ? RunHeadless(*options) : RunWindow(*options);
 }

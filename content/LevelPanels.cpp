@@ -240,6 +240,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     watch->watchVideoButton = button;
     watch->videoStatusText = status;
     watch->videoCountDownText = seconds;
+    watch->countDownRing = ring->sceneObject();
     watch->causeText = cause;
     game->watchVideoPanel = offer.root;
 }

@@ -9,6 +9,7 @@
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
 #include "content/Arena.h"
+#include "content/AuthoredJson.h"
 #include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
@@ -117,15 +118,19 @@ std::vector<nlohmann::json> ReadLevelList() {
         Log::Error(error);
         return {};
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*in);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(path + ": " + e.what());
+    std::string parseError;
+    const auto doc = AuthoredJson::Parse(*in, &parseError);
+    if (!doc) {
+        Log::Error(path + ": " + parseError);
+        return {};
+    }
+    const auto levels = doc->is_object() ? doc->find("levels") : doc->end();
+    if (!doc->is_object() || levels == doc->end() || !levels->is_array()) {
+        Log::Error(path + ": \"levels\" must be a list in an object at the top");
         return {};
     }
     std::vector<nlohmann::json> out;
-    for (const nlohmann::json& level : doc.value("levels", nlohmann::json::array())) {
+    for (const nlohmann::json& level : *levels) {
         if (!IsUsableLevel(level)) {
             Log::Error(path + ": skipped a level without \"scene\", \"number\", \"arrows\", "
                             "\"minCenter\" and a \"timeLimit\" of at least 1");

@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -192,7 +193,8 @@ std::vector<uint8_t> EncodeResult(const LevelResult& r) {
 
 std::optional<LevelResult> DecodeResult(const std::vector<uint8_t>& bytes, std::string& error) {
     // The journal is the same shape as the preferences: a flat map of ints.
-    const auto values = Preferences::Parse(bytes, &error);
+    // It is written by this program alone, so a repeated key is not ours.
+    const auto values = Preferences::Parse(bytes, &error, true);
     if (!values) return std::nullopt;
     LevelResult r;
     for (auto [key, field] : {std::pair{"level", &r.level}, {"next", &r.next}, {"stars", &r.stars},
@@ -203,6 +205,20 @@ std::optional<LevelResult> DecodeResult(const std::vector<uint8_t>& bytes, std::
             return std::nullopt;
         }
         *field = it->second;
+    }
+    // A result that cannot be applied (a version with more levels, a hand edit)
+    // would otherwise stay pending and block every later win.
+    if (r.level < 1 || r.level > DataManager::levelCount) {
+        error = "level " + std::to_string(r.level) + " is not in the list";
+        return std::nullopt;
+    }
+    if (r.next > DataManager::levelCount) {
+        error = "next level " + std::to_string(r.next) + " is not in the list";
+        return std::nullopt;
+    }
+    if (r.stars < 0 || r.stars > 3) {
+        error = std::to_string(r.stars) + " stars";
+        return std::nullopt;
     }
     return r;
 }
@@ -247,10 +263,8 @@ DataManager::DataManager() {
 
 bool DataManager::StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars,
                                    int goldEarned) {
-    const int goldBefore = GetGoldStorage();
-    const int goldAfter = math::AddSaturated(goldBefore, goldEarned);
     if (currentLevelUnlocked < 1 || currentLevelUnlocked > levelCount || nextLevelUnlocked > levelCount) {
-        SetGoldStorage(goldAfter);  // no level to record, only the gold
+        SetGoldStorage(math::AddSaturated(GetGoldStorage(), goldEarned));  // no level to record, only the gold
         return false;
     }
     if (blockedPaths.count(levelsDataPath) || !Preferences::canSave()) {
@@ -263,6 +277,9 @@ bool DataManager::StoreLevelResult(int currentLevelUnlocked, int nextLevelUnlock
         Log::Error("the level's result is not saved: an earlier one could not be finished");
         return false;
     }
+    // Read only now: finishing the earlier result may have paid its gold.
+    const int goldBefore = GetGoldStorage();
+    const int goldAfter = math::AddSaturated(goldBefore, goldEarned);
     const LevelResult r{currentLevelUnlocked, nextLevelUnlocked, currentLevelStars, goldBefore, goldAfter};
     std::string error;
     if (!Files::WriteAtomic(JournalPath(), EncodeResult(r), &error)) {
@@ -353,15 +370,18 @@ void DataManager::SetBowSelectedID(int bowSelectedID) {
     WriteBack(bowsFile, bows, unreadable);
 }
 
-void DataManager::SetBoughtBow(int bowSelectedID) {
+bool DataManager::SetBoughtBow(int bowSelectedID) {
     bool unreadable = false;
     std::vector<BowSavedData> bows = Read(bowsFile, &unreadable);
+    // A bow without a record could not be kept as bought, and equipping it would unequip every other.
+    if (std::none_of(bows.begin(), bows.end(), [&](const BowSavedData& b) { return b.bowID == bowSelectedID; }))
+        return false;
     for (BowSavedData& bow : bows) {
         const bool chosen = bow.bowID == bowSelectedID;
         bow.isSelected = chosen;
         if (chosen) bow.isBought = true;
     }
-    WriteBack(bowsFile, bows, unreadable);
+    return WriteBack(bowsFile, bows, unreadable);
 }
 
 std::vector<BowSavedData> DataManager::GetAllBows() { return Read(bowsFile); }
@@ -372,13 +392,29 @@ int DataManager::GetBowSelectedID() {
     return 0;
 }
 
-void DataManager::SavePowersData(const PowersData& powersData) { Save(powersFile, powersData); }
+void DataManager::EquipAnOwnedBow(const std::vector<int>& offered) {
+    if (offered.empty()) return;  // no bows authored: nothing to choose from
+    const std::vector<BowSavedData> list = GetAllBows();
+    const int selected = GetBowSelectedID();
+    for (const BowSavedData& record : list)
+        if (record.bowID == selected && record.isBought) return;
+    for (const BowSavedData& record : list) {
+        if (record.isBought && std::find(offered.begin(), offered.end(), record.bowID) != offered.end()) {
+            SetBowSelectedID(record.bowID);
+            return;
+        }
+    }
+    // Nothing owned at all: the first bow is everyone's, as on a first start.
+    SetBoughtBow(1);
+}
+
+bool DataManager::SavePowersData(const PowersData& powersData) { return Save(powersFile, powersData); }
 PowersData DataManager::GetPowersData() { return Read(powersFile); }
 
-void DataManager::SetLastDateTime(const DailyAdGoldData& dailyAdGoldData) { Save(adGoldFile, dailyAdGoldData); }
+bool DataManager::SetLastDateTime(const DailyAdGoldData& dailyAdGoldData) { return Save(adGoldFile, dailyAdGoldData); }
 DailyAdGoldData DataManager::GetLastDateTime() { return Read(adGoldFile); }
 
-void DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { Save(chestFile, dailyChestData); }
+bool DataManager::SetLastChestOpened(const DailyChestData& dailyChestData) { return Save(chestFile, dailyChestData); }
 DailyChestData DataManager::GetLastChestOpened() { return Read(chestFile); }
 
 void DataManager::ChangeMusicState(bool isChecked) { Preferences::SetInt(musicStateTag, isChecked ? 1 : 0); }

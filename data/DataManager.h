@@ -63,25 +63,30 @@ public:
 
     /// Equips the bow with this id and unequips every other one.
     void SetBowSelectedID(int bowSelectedID);
-    /// Marks the bow with this id bought and equips it.
-    void SetBoughtBow(int bowSelectedID);
+    /// Marks the bow with this id bought and equips it; false, with nothing
+    /// changed, when no record has the id or the list could not be written.
+    bool SetBoughtBow(int bowSelectedID);
     /// The bow list, read from its file.
     std::vector<BowSavedData> GetAllBows();
     /// The id of the first equipped bow in list order; 0 when none is.
     int GetBowSelectedID();
+    /// Makes sure an owned bow is equipped: a list whose equipped bow is not
+    /// bought (or that equips none) gets its first owned bow among `offered`
+    /// equipped, and bow 1 when none is owned. Owned bows stay owned.
+    void EquipAnOwnedBow(const std::vector<int>& offered);
 
-    /// Stores the record as the powers file's whole content.
-    void SavePowersData(const PowersData& powersData);
+    /// Stores the record as the powers file's whole content; false when it could not be written.
+    bool SavePowersData(const PowersData& powersData);
     /// The powers record, read from its file.
     PowersData GetPowersData();
 
-    /// Stores the gold-video record.
-    void SetLastDateTime(const DailyAdGoldData& dailyAdGoldData);
+    /// Stores the gold-video record; false when it could not be written.
+    bool SetLastDateTime(const DailyAdGoldData& dailyAdGoldData);
     /// The gold-video record, read from its file.
     DailyAdGoldData GetLastDateTime();
 
-    /// Stores the daily-chest record.
-    void SetLastChestOpened(const DailyChestData& dailyChestData);
+    /// Stores the daily-chest record; false when it could not be written.
+    bool SetLastChestOpened(const DailyChestData& dailyChestData);
     /// The daily-chest record, read from its file.
     DailyChestData GetLastChestOpened();
 

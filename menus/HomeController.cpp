@@ -34,6 +34,7 @@ void HomeController::OnAppPause(bool paused) {
     // While the chest shakes or its gifts are shown the open button stays
     // away: pressing it again would open a second panel for the same chest.
     if (chestOpening) return;
+    LoadDailyChestData();  // the clock may have been put right meanwhile
     SetShown(chestCountDownText, true);
     SetShown(chestOpenButton, false);
     timeReached = false;
@@ -61,7 +62,18 @@ void HomeController::TryShowingAd() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialAd();
 }
 
-void HomeController::LoadDailyChestData() { dailyChestData = DataManager::GetInstance().GetLastChestOpened(); }
+void HomeController::LoadDailyChestData() {
+    DataManager& data = DataManager::GetInstance();
+    DailyChestData record = data.GetLastChestOpened();
+    // A chest opened while the clock was far ahead (or a first start in a
+    // wrong year) would stay locked for as long; no chest waits longer than its days.
+    const DateTime latest = DateTime::Now().AddDays(DailyChestData::waitDays);
+    if (record.lastDateTime.ticks > latest.ticks) {
+        record.lastDateTime = latest;
+        data.SetLastChestOpened(record);
+    }
+    dailyChestData = record;
+}
 
 void HomeController::LoadDailyChestData(DateTime dateTime) {
     DailyChestData record = dailyChestData.value_or(DailyChestData{});

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/objects/Wiring.h"
+#include "core/platform/DateTime.h"
 #include "core/platform/Random.h"
 #include "data/DataManager.h"
 #include "menus/HomeController.h"
@@ -71,6 +72,12 @@ Routine OpenChest::CollectAndCloseOpenChest() {
 
 void OpenChest::CollectChestGift() {
     DataManager& data = DataManager::GetInstance();
+    // The next chest's moment goes first, with the gifts and not after the
+    // closing animation: a game quit in between would find the chest due
+    // again and pay it at every start. Unsaved, it pays nothing.
+    DailyChestData next = data.GetLastChestOpened();
+    next.lastDateTime = DateTime::Now().AddDays(DailyChestData::waitDays);
+    if (!data.SetLastChestOpened(next)) return;
     if (chestGift.goldGift) data.SetGoldStorage(Plus(data.GetGoldStorage(), kGoldGift));
     PowersData powers = data.GetPowersData();
     for (const ChestPowerGift& row : chestPowerGifts) {

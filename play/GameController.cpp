@@ -196,6 +196,9 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     if (gState != GState::PLAYING) return;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
     if (Text* cause = gameOverCauseText.get()) cause->text = WatchVideo::CauseOf(tc, arrowsFinished);
+    // A drag held into the game over would follow a pointer whose release
+    // the panels take, and a plain tap after a second chance would shoot.
+    if (BowController* bow = BowController::instance.get()) bow->EndDrag();
     AdsManager* ads = AdsManager::instance.get();
     // Where no video can show, the offer would be one that cannot be kept.
     const bool offer = ads && ads->canViewVideoInGame && AdsManager::CanOfferVideo();

@@ -15,6 +15,11 @@ void GameMaster::OnCreate() {
 void GameMaster::OnFirstTick() { LoadGameMaster(); }
 
 void GameMaster::LoadBow() {
+    // A damaged or old bow list may equip a bow not owned, or none: the level
+    // shows an owned one, as the shop would equip it.
+    std::vector<int> offered;
+    for (const BowData& bow : bows) offered.push_back(bow.bowID);
+    DataManager::GetInstance().EquipAnOwnedBow(offered);
     const int selected = DataManager::GetInstance().GetBowSelectedID();
     for (const BowData& bow : bows) {
         if (bow.bowID == selected) {

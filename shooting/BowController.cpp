@@ -69,6 +69,15 @@ void BowController::MRelease() {
     isDragging = false;
 }
 
+void BowController::EndDrag() {
+    isDragging = false;
+    arrowPulled = 0.f;
+    if (SceneObject* arrow = curretArrow.get(); arrow && arrow->transform()->parent() == transform()) {
+        Transform* t = arrow->transform();
+        t->SetLocalPosition({0.f, t->localPosition().y, 0.f});
+    }
+}
+
 void BowController::RotateBow() {
     const Vector2 p = PointerToWorld();
     const float v = math::Clamp((firstClickPos.y - p.y) * rotationSpeed, -0.4f, 0.6f);

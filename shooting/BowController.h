@@ -46,6 +46,9 @@ public:
     void MPress();
     /// Release listener: shoots the arrow on the bow and ends the drag.
     void MRelease();
+    /// Ends a drag without a shot and rests the arrow on the bow: at a game
+    /// over, whose panels take the pointer's release.
+    void EndDrag();
     /// Places a new arrow on the bow unless the budget is spent.
     void CreateArrow();
     /// The force a release gives: pull x 800 below half of `pullLimit`, pull x

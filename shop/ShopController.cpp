@@ -33,6 +33,11 @@ Text* LabelOf(Button& button) { return button.FindInChildren<Text>(true); }
 
 void SetShown(Button& button, bool shown) { button.sceneObject()->SetActive(shown); }
 
+// Whole seconds, cut toward zero: over from one second before the moment on.
+bool VideoDayIsOver(const DailyAdGoldData& record, DateTime now) {
+    return (now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0;
+}
+
 const BowData* FindBow(const std::vector<BowData>& bows, int id) {
     for (const BowData& bow : bows)
         if (bow.bowID == id) return &bow;
@@ -76,18 +81,9 @@ void ShopController::OnAppPause(bool paused) {
 }
 
 void ShopController::EquipAnOwnedBow(const std::vector<BowData>& bows) {
-    DataManager& data = DataManager::GetInstance();
-    const std::vector<BowSavedData> list = data.GetAllBows();
-    const BowSavedData* equipped = FindRecord(list, data.GetBowSelectedID());
-    if (equipped && equipped->isBought) return;
-    for (const BowSavedData& record : list) {
-        if (record.isBought && FindBow(bows, record.bowID)) {
-            data.SetBowSelectedID(record.bowID);
-            return;
-        }
-    }
-    // Nothing owned at all: the first bow is everyone's, as on a first start.
-    data.SetBoughtBow(1);
+    std::vector<int> offered;
+    for (const BowData& bow : bows) offered.push_back(bow.bowID);
+    DataManager::GetInstance().EquipAnOwnedBow(offered);
 }
 
 void ShopController::LoadBows() {
@@ -113,7 +109,8 @@ void ShopController::ChangeBows() {
         SetShown(*equipButton, false);
         return;
     }
-    // A bow without a saved record (a short, damaged list) is shown for sale.
+    // A bow beyond the saved list (a bows.json with more bows than records)
+    // is shown but not offered: it could not be kept as bought.
     const BowSavedData* found = FindRecord(bowsDataList, bow->bowID);
     const BowSavedData record = found ? *found : BowSavedData(bow->bowID, false, false);
 
@@ -125,7 +122,10 @@ void ShopController::ChangeBows() {
     bowImage->sprite = pictureOf(bow->bowObject);
     arrowImage->sprite = pictureOf(bow->arrowData.arrowObject);
 
-    if (!record.isBought) {
+    if (!found) {
+        SetShown(*buyButton, false);
+        SetShown(*equipButton, false);
+    } else if (!record.isBought) {
         Text* price = LabelOf(*buyButton);
         if (price) {
             price->color = kWhite;
@@ -180,16 +180,23 @@ void ShopController::BuyBow() {
     DataManager& data = DataManager::GetInstance();
     const int gold = data.GetGoldStorage();
     const BowData* bow = FindBow(bows, currentBowID);
-    if (bow && bow->bowPrice >= 0 && gold >= bow->bowPrice) {
-        data.SetBoughtBow(currentBowID);
-        bowsDataList = data.GetAllBows();
-        data.SetGoldStorage(gold - bow->bowPrice);
-        StartCountUp();
-        LoadBows();
-        LoadPowers();
-    } else {
+    // Only a bow with a saved record can be kept as bought.
+    if (!bow || !FindRecord(bowsDataList, bow->bowID)) return;
+    if (bow->bowPrice < 0 || gold < bow->bowPrice) {
         StartNotEnoughGold();
+        return;
     }
+    // The gold goes last, and only once the bow is saved: a purchase that
+    // could not be kept charges nothing.
+    if (!data.SetBoughtBow(currentBowID)) {
+        StartSaveProblem();
+        return;
+    }
+    bowsDataList = data.GetAllBows();
+    data.SetGoldStorage(gold - bow->bowPrice);
+    StartCountUp();
+    LoadBows();
+    LoadPowers();
 }
 
 void ShopController::BackHome() {
@@ -207,14 +214,18 @@ void ShopController::BuyPower(Powers kind) {
     const int gold = data.GetGoldStorage();
     const SavedPower& row = SavedRowOf(kind);
     const int price = powersData.*row.price;
-    // A negative price from a damaged file would pay the player for buying.
-    if (gold < price || price < 0) {
+    PowersData fresh = data.GetPowersData();
+    // A negative price from a damaged file would pay the player for buying;
+    // a count at the top of its range cannot take one more.
+    if (gold < price || price < 0 || fresh.*row.count == INT_MAX) {
         StartNotEnoughGold();
         return;
     }
-    PowersData fresh = data.GetPowersData();
-    fresh.*row.count = AddGold(fresh.*row.count, 1);
-    data.SavePowersData(fresh);
+    ++(fresh.*row.count);
+    if (!data.SavePowersData(fresh)) {
+        StartSaveProblem();
+        return;
+    }
     data.SetGoldStorage(gold - price);
     StartCountUp();
     LoadPowers();
@@ -239,8 +250,12 @@ void ShopController::TryResetinDateTime() {
     DataManager& data = DataManager::GetInstance();
     DailyAdGoldData record = data.GetLastDateTime();
     const DateTime now = DateTime::Now();
-    // Whole seconds, cut toward zero: open from one second before the moment on.
-    if ((now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0) record.dailyLimitReached = false;
+    // A day after the last paid video the offer is open again, and the gold
+    // of that day no longer counts against the next one.
+    if (VideoDayIsOver(record, now)) {
+        record.dailyLimitReached = false;
+        record.goldEarnedFromAd = 0;
+    }
     // A clock set back past the last paid video would keep the offer closed
     // for as long as it was set back; a closed offer waits its days at most.
     const int64_t wait = int64_t(DailyAdGoldData::limitDays) * TimeSpan::TicksPerDay;
@@ -281,16 +296,22 @@ void ShopController::OnVideStatusChange(AdsManager::RVStatus status) {
 }
 
 void ShopController::OnVideoSuccess() {
-    videoStatusText->sceneObject()->SetActive(false);
-    watchVideoButton->interactable = true;
     DataManager& data = DataManager::GetInstance();
     DailyAdGoldData record = data.GetLastDateTime();
-    data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
+    const DateTime now = DateTime::Now();
+    if (VideoDayIsOver(record, now)) record.goldEarnedFromAd = 0;  // the shop stayed open into a new day
     const int sum = AddGold(record.GetRewardedAdGold(), record.goldEarnedFromAd);
     record.dailyLimitReached = sum >= record.GetGoldEarnDayLimit();
     record.goldEarnedFromAd = record.dailyLimitReached ? 0 : sum;
-    record.lastDateTime = DateTime::Now().AddDays(DailyAdGoldData::limitDays);
-    data.SetLastDateTime(record);
+    record.lastDateTime = now.AddDays(DailyAdGoldData::limitDays);
+    // The limit holds only if the video is on record before its gold is paid.
+    if (!data.SetLastDateTime(record)) {
+        StartVideoFailed("could not save, no gold was paid");
+        return;
+    }
+    videoStatusText->sceneObject()->SetActive(false);
+    watchVideoButton->interactable = true;
+    data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
     StartCountUp();
     LoadBows();
     LoadPowers();
@@ -339,6 +360,13 @@ Routine ShopController::NotEnoughGold() {
 void ShopController::StartVideoFailed(const char* text) {
     StopRoutine(videoFailed);
     videoFailed = StartRoutine(OnVideoFailed(text));
+}
+
+// Said on the status line, as the video's failures are.
+void ShopController::StartSaveProblem() {
+    videoStatusText->sceneObject()->SetActive(true);
+    watchVideoButton->interactable = false;
+    StartVideoFailed("could not save, nothing was charged");
 }
 
 Routine ShopController::OnVideoFailed(const char* text) {

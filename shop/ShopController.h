@@ -107,6 +107,7 @@ private:
     void StartCountUp();
     void StartNotEnoughGold();
     void StartVideoFailed(const char* text);
+    void StartSaveProblem();
     Routine LoadGoldAmount();
     Routine NotEnoughGold();
     Routine OnVideoFailed(const char* text);

@@ -20,6 +20,8 @@ bool quitFlag = false;
 std::string dataPath;
 std::string defaultDataPath;
 std::string folderProblem;
+int folderLock = -1;
+std::string lockedFolder;
 
 // An interface that is up and not the loopback counts as a network, as phones
 // report reachability: it says a connection may work, not that it will.
@@ -75,6 +77,15 @@ void Application::SetDataFolder(const std::string& path) {
 const std::string& Application::CheckDataFolder() {
     folderProblem = Files::CheckWritableFolder(dataFolder());
     return folderProblem;
+}
+
+bool Application::LockDataFolder() {
+    const std::string& folder = dataFolder();
+    if (folderLock >= 0 && folder == lockedFolder) return true;
+    Files::UnlockFolder(folderLock);
+    folderLock = -1;
+    lockedFolder = folder;
+    return Files::LockFolder(folder, &folderLock) != Files::LockStatus::HeldElsewhere;
 }
 
 const std::string& Application::dataFolderProblem() { return folderProblem; }

@@ -27,6 +27,11 @@ public:
     /// Tries the data folder once (it exists, is a folder, takes a write) and
     /// keeps the answer: empty when it is usable, else why not.
     static const std::string& CheckDataFolder();
+    /// Takes the data folder for this process alone, for as long as it runs:
+    /// false when another running copy holds it (two writers would lose each
+    /// other's saves). A lock that cannot be made at all does not stop the
+    /// game: CheckDataFolder reports a folder that takes no writes.
+    static bool LockDataFolder();
     /// The last answer of CheckDataFolder for the current folder; empty when
     /// usable or not yet checked. Writers stay quiet about failures it explains.
     static const std::string& dataFolderProblem();

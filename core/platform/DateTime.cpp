@@ -64,8 +64,15 @@ DateTime DateTime::Now() {
     tm local{};
     const time_t seconds = ts.tv_sec;
     localtime_r(&seconds, &local);
-    const int64_t localSeconds = int64_t(ts.tv_sec) + int64_t(local.tm_gmtoff);
-    return {UnixEpochTicks + localSeconds * TimeSpan::TicksPerSecond + ts.tv_nsec / 100, DateTimeKind::Local};
+    return FromSystemClock(int64_t(ts.tv_sec), int64_t(ts.tv_nsec), int64_t(local.tm_gmtoff));
+}
+
+DateTime DateTime::FromSystemClock(int64_t unixSeconds, int64_t nanoseconds, int64_t utcOffsetSeconds) {
+    // In long double: a clock beyond about 29,000 years overflows 64-bit ticks.
+    const long double ticks = (long double)UnixEpochTicks +
+                              ((long double)unixSeconds + (long double)utcOffsetSeconds) * TimeSpan::TicksPerSecond +
+                              (long double)(nanoseconds / 100);
+    return {ClampTicks(ticks), DateTimeKind::Local};
 }
 
 void DateTime::SetFixedNow(DateTime t) { fixedNow = t; }

@@ -31,6 +31,10 @@ struct DateTime {
     /// Makes Now() return `t` (tests and tools); ClearFixedNow goes back.
     static void SetFixedNow(DateTime t);
     static void ClearFixedNow();
+    /// The local time of a system clock reading (seconds and nanoseconds since
+    /// 1970 in UTC, the zone's offset), held inside years 1 to 9999 however far
+    /// off the clock is.
+    static DateTime FromSystemClock(int64_t unixSeconds, int64_t nanoseconds, int64_t utcOffsetSeconds);
     /// A local time from calendar parts.
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

@@ -1,10 +1,12 @@
 #include "core/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -127,12 +129,12 @@ Files::ReadResult Files::Read(const std::string& path, size_t maxBytes) {
 }
 
 bool Files::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    // A fixed temporary name: a temporary left by a crash is simply replaced
-    // by the next write instead of piling up.
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A name of its own, so that two writers never share a temporary; one
+    // left by a crash is removed at the next start (RemoveStaleTemporaries).
+    std::string temp = path + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, "cannot create", temp, errno);
+        SetError(error, "cannot create", path + ".tmp", errno);
         return false;
     }
     bool ok = ::fchmod(fd, ModeFor(path)) == 0;
@@ -188,16 +190,54 @@ std::optional<std::string> Files::SetAside(const std::string& path, std::string*
     return std::nullopt;
 }
 
+namespace {
+// "<name>.tmp" (older versions) or "<name>.XXXXXX.tmp" as WriteAtomic makes them.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    if (entry == name + ".tmp") return true;
+    const size_t suffix = 6;
+    if (entry.size() != name.size() + 1 + suffix + 4 || entry.compare(0, name.size() + 1, name + ".") != 0 ||
+        entry.compare(entry.size() - 4, 4, ".tmp") != 0)
+        return false;
+    const std::string middle = entry.substr(name.size() + 1, suffix);
+    return std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+}  // namespace
+
 int Files::RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names) {
     int removed = 0;
-    for (const std::string& name : names) {
-        const std::filesystem::path temp = folder + "/" + name + ".tmp";
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(temp, ec))) continue;
-        if (std::filesystem::remove_all(temp, ec) > 0 && !ec) ++removed;
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return IsTemporaryOf(file, n); }))
+            stale.push_back(entry.path());
     }
+    for (const auto& temp : stale)
+        if (std::filesystem::remove_all(temp, ec) > 0 && !ec) ++removed;
     if (removed > 0) SyncFolder(folder);
     return removed;
+}
+
+Files::LockStatus Files::LockFolder(const std::string& folder, int* fd, std::string* error) {
+    const std::string path = folder + "/.lock";
+    const int lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd < 0) {
+        SetError(error, "cannot open", path, errno);
+        return LockStatus::Failed;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(lockFd);
+        if (err == EWOULDBLOCK) return LockStatus::HeldElsewhere;
+        SetError(error, "cannot lock", path, err);
+        return LockStatus::Failed;
+    }
+    *fd = lockFd;
+    return LockStatus::Taken;
+}
+
+void Files::UnlockFolder(int fd) {
+    if (fd >= 0) ::close(fd);
 }
 
 bool Files::Remove(const std::string& path) {

@@ -41,14 +41,24 @@ ReadResult Read(const std::string& path, size_t maxBytes);
 /// "<path>.damaged.2", ".3" ... when earlier ones exist: no set-aside file is
 /// ever replaced. The new path, or nullopt with `error` set.
 std::optional<std::string> SetAside(const std::string& path, std::string* error = nullptr);
-/// Removes the temporaries "<folder>/<name>.tmp" that an interrupted write
-/// left behind, files or folders; the number removed.
+/// Removes the temporaries "<folder>/<name>.XXXXXX.tmp" (and the older
+/// "<folder>/<name>.tmp") that interrupted writes left behind, files or
+/// folders; the number removed. Only safe while no other process writes there.
 int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
 /// Removes a file and makes the removal durable; true when it is gone.
 bool Remove(const std::string& path);
 /// Empty when files can be written in the folder; else why not (it is not a
 /// folder, it is read-only, the disk is full ...). Writes and removes a probe.
 std::string CheckWritableFolder(const std::string& folder);
+
+/// What taking a folder's lock found.
+enum class LockStatus { Taken, HeldElsewhere, Failed };
+/// Takes an exclusive, non-blocking lock on "<folder>/.lock"; on Taken `*fd`
+/// holds it until UnlockFolder or the process ends (however it ends). Failed
+/// (the lock file cannot be made) sets `error`.
+LockStatus LockFolder(const std::string& folder, int* fd, std::string* error = nullptr);
+/// Gives a lock from LockFolder back.
+void UnlockFolder(int fd);
 
 /// Makes every later read of `path` fail as unreadable (as without permission),
 /// for tests: the suites run as root, where permissions do not stop reads.

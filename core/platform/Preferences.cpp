@@ -31,6 +31,7 @@ class FlatIntReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
     Values result;
     std::string error;
+    bool refuseRepeatedKeys = false;
 
     bool null() override { return Refuse("null"); }
     bool boolean(bool) override { return Refuse("true or false"); }
@@ -68,7 +69,13 @@ public:
 private:
     bool Take(int v) {
         if (depth_ != 1) return Refuse("a number");
-        result[key_] = v;
+        if (!result.emplace(key_, v).second) {
+            if (refuseRepeatedKeys) {
+                error = "\"" + key_ + "\" is given twice";
+                return false;
+            }
+            result[key_] = v;
+        }
         return true;
     }
     bool Refuse(const std::string& what) {
@@ -130,8 +137,10 @@ void Save(Values next) {
 }
 }  // namespace
 
-std::optional<Values> Preferences::Parse(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<Values> Preferences::Parse(std::span<const uint8_t> bytes, std::string* error,
+                                         bool refuseRepeatedKeys) {
     FlatIntReader reader;
+    reader.refuseRepeatedKeys = refuseRepeatedKeys;
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &reader);

@@ -32,7 +32,9 @@ public:
     using Values = std::map<std::string, int>;
     /// The file's values, or nullopt with `error` saying what is wrong: only a
     /// flat object whose values are integers of the int range is a good file.
-    static std::optional<Values> Parse(std::span<const uint8_t> bytes, std::string* error);
+    /// With `refuseRepeatedKeys`, a key given twice is refused too (else the last one counts).
+    static std::optional<Values> Parse(std::span<const uint8_t> bytes, std::string* error,
+                                       bool refuseRepeatedKeys = false);
     /// The file's text for the values.
     static std::string Format(const Values& values);
 

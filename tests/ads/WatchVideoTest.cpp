@@ -137,6 +137,73 @@ TEST_F(WatchVideoTest, AFailedVideoSaysSoEndsTheGameAndLeavesThroughTheCloseButt
     EXPECT_EQ(state(), GameController::GState::OVER);
 }
 
+// "+10 arrows" is offered only with more than 10 seconds left; at 10 or
+// fewer the label keeps what it said before.
+TEST_F(WatchVideoTest, TheArrowsLabelNeedsMoreThanTenSecondsLeft) {
+    Start();
+    Text& label = *offer().watchVideoButton->sceneObject()->FindInChildren<Text>(true);
+    for (const auto& [secondsLeft, shown] : {std::pair{11, "+10 arrows"}, {10, "as before"}, {9, "as before"}}) {
+        label.text = "as before";
+        game().timeLeft = secondsLeft;
+        offer().GameOver(nullptr, true);
+        EXPECT_EQ(label.text, shown) << secondsLeft << " s left";
+    }
+}
+
+// Behind the settings its seconds would run out unseen: the settings hold the
+// game, so the offer comes only once they are closed, and counts from 5.
+TEST_F(WatchVideoTest, TheOfferNeverRunsOutBehindTheSettingsPanel) {
+    Start();
+    ASSERT_TRUE(Tap("Settings"));
+    ASSERT_NE(Visible("musicToggle"), nullptr);
+    game().timeLeft = 0;
+    Seconds(8.f);
+    EXPECT_EQ(Visible("watchVideoButton"), nullptr);
+    EXPECT_FALSE(panel().isActiveInTree());
+    ASSERT_TRUE(Tap("ClosePanel"));
+    Frames(2);
+    ASSERT_TRUE(panel().isActiveInTree());
+    EXPECT_NE(Visible("watchVideoButton"), nullptr);
+    Seconds(1.5f);
+    EXPECT_EQ(offer().videoCountDownText->text, "5");
+}
+
+// After a failed video the seconds are gone, and so is their ring.
+TEST_F(WatchVideoTest, AFailedVideoLeavesNoEmptyCountDownRing) {
+    AdsService::SetMode(AdsMode::Fail);
+    StartAndLose(Cause::Time);
+    ASSERT_NE(Visible("CountDownRing"), nullptr);
+    ASSERT_TRUE(Tap("watchVideoButton"));
+    Seconds(1.5f);
+    EXPECT_EQ(Visible("videoCountDownText"), nullptr);
+    EXPECT_EQ(Visible("CountDownRing"), nullptr);
+}
+
+// A drag held into the game over is ended there: its release goes to the
+// panels, and after a second chance a plain tap must not shoot.
+TEST_F(WatchVideoTest, ADragHeldThroughAGameOverDoesNotShootAtTheNextTap) {
+    Start();
+    const Vector2 press{300.f, 540.f}, pulled{100.f, 540.f};
+    engine->PushPointer({PointerEvent::Type::Down, PointerDevice::Touch, press});
+    Frames(1);
+    engine->PushPointer({PointerEvent::Type::Move, PointerDevice::Touch, pulled});
+    Frames(5);
+    ASSERT_TRUE(BowController::instance->isDragging);
+    Lose(Cause::Time);
+    EXPECT_FALSE(BowController::instance->isDragging);
+    engine->PushPointer({PointerEvent::Type::Up, PointerDevice::Touch, pulled});
+    Frames(1);
+    ASSERT_TRUE(Tap("watchVideoButton"));
+    Seconds(3.f);
+    ASSERT_EQ(state(), GameController::GState::PLAYING);
+    const int arrows = game().arrowsRemaining();
+    engine->PushPointer({PointerEvent::Type::Down, PointerDevice::Touch, pulled});
+    engine->PushPointer({PointerEvent::Type::Up, PointerDevice::Touch, pulled});
+    Frames(5);
+    EXPECT_EQ(game().arrowsRemaining(), arrows);
+    EXPECT_FALSE(BowController::instance->isDragging);
+}
+
 TEST_F(WatchVideoTest, TheGameOverAfterASecondChanceGoesStraightToTheGameOverPanel) {
     StartAndLose(Cause::Time);
     ASSERT_TRUE(Tap("watchVideoButton"));

@@ -279,7 +279,8 @@ TEST_F(DataStore, AnInterruptedWriteLeavesTheOldFileReadable) {
     EXPECT_TRUE(Log::captured().empty());
     next.SetBoughtBow(7);
     EXPECT_EQ(next.GetBowSelectedID(), 7);
-    EXPECT_FALSE(Files::Exists(Path("BowsData.dat.tmp")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST_F(DataStore, ANewDataFolderGetsItsOwnStore) {
@@ -418,4 +419,53 @@ TEST_F(DataStore, AWinCutShortIsFinishedByTheNextStart) {
     Log::StartCapture();
     EXPECT_EQ(Restart().GetGoldStorage(), 900);
     EXPECT_TRUE(Logged("the gold changed"));
+}
+
+// A well-formed result that cannot be applied is set aside like damage; the
+// win after it is saved instead of being refused for good.
+TEST_F(DataStore, AJournalThatCannotBeAppliedIsSetAsideAndLaterWinsAreSaved) {
+    const struct {
+        const char* why;
+        const char* journal;
+    } cases[] = {
+        {"level 0", R"({"goldAfter":1,"goldBefore":0,"level":0,"next":1,"stars":3})"},
+        {"level -1", R"({"goldAfter":1,"goldBefore":0,"level":-1,"next":0,"stars":3})"},
+        {"level 55", R"({"goldAfter":1,"goldBefore":0,"level":55,"next":56,"stars":3})"},
+        {"next 51", R"({"goldAfter":1,"goldBefore":0,"level":50,"next":51,"stars":3})"},
+        {"4 stars", R"({"goldAfter":1,"goldBefore":0,"level":1,"next":2,"stars":4})"},
+        {"-1 stars", R"({"goldAfter":1,"goldBefore":0,"level":1,"next":2,"stars":-1})"},
+        {"a repeated key", R"({"goldAfter":1,"goldBefore":0,"level":1,"level":2,"next":2,"stars":3})"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(Files::MakeDirectories(dir));
+        DataManager::ResetForTests();
+        PutText("LevelResult.journal", c.journal);
+        Log::StartCapture();
+        DataManager& data = Restart();
+        EXPECT_TRUE(Logged("LevelResult.journal is damaged")) << c.why;
+        EXPECT_TRUE(Files::Exists(Path("LevelResult.journal.damaged"))) << c.why;
+        EXPECT_EQ(data.GetLevelDataList()[0].levelStars, 0) << c.why;
+        EXPECT_TRUE(data.StoreLevelResult(1, 2, 2, 30)) << c.why;
+        EXPECT_EQ(data.GetLevelDataList()[0].levelStars, 2) << c.why;
+        EXPECT_EQ(data.GetGoldStorage(), 30) << c.why;
+    }
+}
+
+// A result left pending during the run (its gold write failed, say) is
+// finished before the next win is stored, not only at the next start.
+TEST_F(DataStore, APendingResultIsFinishedByTheNextWinOfTheRun) {
+    DataManager& data = DataManager::GetInstance();
+    data.SetGoldStorage(100);
+    PutText("LevelResult.journal", R"({"goldAfter":150,"goldBefore":100,"level":3,"next":4,"stars":2})");
+    Log::StartCapture();
+    EXPECT_TRUE(data.StoreLevelResult(1, 2, 3, 10));
+    EXPECT_TRUE(Logged("finished saving the result of level 3"));
+    const auto levels = data.GetLevelDataList();
+    EXPECT_EQ(levels[2].levelStars, 2);
+    EXPECT_TRUE(levels[3].levelUnlocked);
+    EXPECT_EQ(levels[0].levelStars, 3);
+    EXPECT_TRUE(levels[1].levelUnlocked);
+    EXPECT_EQ(data.GetGoldStorage(), 160);
+    EXPECT_FALSE(Files::Exists(Path("LevelResult.journal")));
 }

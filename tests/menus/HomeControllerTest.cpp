@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CountDownCase{"half an hour and ten seconds", 30 * 60 + 10, "00:30:10"},
                       CountDownCase{"one hour", 3600.0, "01:00:00"},
                       CountDownCase{"one second", 1.0, "00:00:01"},
-                      // A clock set back two days after a reset: each day counts 24 hours.
-                      CountDownCase{"three days", 3 * kDay - 1.0, "71:59:59"},
-                      CountDownCase{"far in the future", 10000 * kDay, "240000:00:00"},
+                      // A chest opened with the clock ahead waits a day from now, no more.
+                      CountDownCase{"three days", 3 * kDay - 1.0, "24:00:00"},
+                      CountDownCase{"far in the future", 10000 * kDay, "24:00:00"},
+                      CountDownCase{"the last moment of the calendar", 3.2e11, "24:00:00"},
                       CountDownCase{"this very moment", 0.0, ""},
                       CountDownCase{"far in the past", -400 * kDay, ""}),
     [](const auto& info) {
@@ -101,6 +102,20 @@ TEST_F(HomeSceneTest, ResumingTheAppShowsTheCountDownForOneTickThenDecidesAgain)
     Frames(1);
     EXPECT_FALSE(Shown("chestCountDownText"));
     EXPECT_TRUE(Shown("chestOpenButton"));
+}
+
+// The wait is kept short in the file too, and again when the app comes back
+// after the clock was put right.
+TEST_F(HomeSceneTest, AChestWaitLongerThanADayIsCutToADayFromNow) {
+    StartHome(30 * kDay);
+    EXPECT_EQ(DataManager::GetInstance().GetLastChestOpened().lastDateTime, now.AddDays(1));
+    DataManager::GetInstance().SetLastChestOpened(DailyChestData(now.AddDays(40)));
+    SetClock(3600.0);
+    engine.SetSuspended(true);
+    engine.SetSuspended(false);
+    Frames(1);
+    EXPECT_EQ(CountDown(), "24:00:00");
+    EXPECT_EQ(DataManager::GetInstance().GetLastChestOpened().lastDateTime, now.AddSeconds(3600.0).AddDays(1));
 }
 
 // Bringing the open button back while the gift panel is up would let one

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/Files.h"
 #include "core/platform/Random.h"
 #include "menus/OpenChest.h"
 #include "tests/menus/HomeSceneFixture.h"
@@ -130,6 +131,36 @@ TEST_F(OpenChestTest, CollectCreditsWhatWasDrawnOnceAndSetsTheNextChestADayAhead
     Frames(1);
     EXPECT_EQ(CountDown(), "23:59:59");
     EXPECT_EQ(store.GetGoldStorage(), 350);  // credited once
+}
+
+// A phone closing the app just after the press (before the panel has closed)
+// must not find the chest due again at the next start.
+TEST_F(OpenChestTest, TheNextChestIsOnRecordWithTheGiftsBeforeThePanelCloses) {
+    OpenDueChest(5);
+    Frames(80);
+    SetClock(0.5);
+    Click("collectChestButton");
+    EXPECT_EQ(DataManager::GetInstance().GetLastChestOpened().lastDateTime, now.AddSeconds(0.5).AddDays(1.0));
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), 100);
+    // The next start, with the panel never closed: a countdown, no button.
+    DataManager::ResetForTests();
+    ASSERT_TRUE(engine.LoadFirstScene("HomeLevel"));
+    Frames(1);
+    EXPECT_TRUE(Shown("chestCountDownText"));
+    EXPECT_FALSE(Shown("chestOpenButton"));
+}
+
+// With its moment unsaved the chest would pay again at every start: it pays nothing.
+TEST_F(OpenChestTest, AChestWhoseNextMomentCannotBeSavedPaysNothing) {
+    const PowersData before = DataManager::GetInstance().GetPowersData();
+    OpenDueChest(5);
+    Frames(80);
+    Files::SetUnreadableForTests(DataManager::dailyChestDataPath);
+    DataManager::ResetForTests();  // unreadable from this start on
+    Click("collectChestButton");
+    Files::SetUnreadableForTests("");
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), 0);
+    EXPECT_EQ(DataManager::GetInstance().GetPowersData(), before);
 }
 
 TEST_F(OpenChestTest, AStoredAmountAtTheTopOfTheRangeStaysThere) {

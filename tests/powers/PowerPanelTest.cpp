@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "powers/PowerButtonLook.h"
 #include "tests/powers/LevelSceneFixture.h"
 
 namespace {
@@ -248,6 +249,65 @@ TEST_F(PowerPanelTest, LeavingTheLevelEndsARunningPowerSoTheNextLevelStartsWitho
     EXPECT_FALSE(TargetController::inShield);
     EXPECT_FALSE(AnimalController::inShield);
     EXPECT_TRUE(ButtonNamed("slowMotionButton")->interactable);
+}
+
+// The button says what the panel holds: shaded with the whole seconds left
+// and a ring of dots emptying while locked, a "+ video" mark once spent.
+TEST_F(PowerPanelTest, APowerButtonShowsItsLockSecondsRingAndVideoMark) {
+    DataManager::GetInstance();
+    Start();
+    PowersData counts = Saved();
+    counts.freezeAllCount = 1;
+    DataManager::GetInstance().SavePowersData(counts);
+    powers().powersData = counts;
+    const PowerButtonLook& look = *ButtonNamed("freezeAllButton")->sceneObject()->Find<PowerButtonLook>();
+    const auto litDots = [&] {
+        int lit = 0;
+        for (const Ref<Image>& dot : look.ringDots) lit += dot->sceneObject()->isActive() ? 1 : 0;
+        return lit;
+    };
+    const int dots = int(look.ringDots.size());
+    ASSERT_GE(dots, 4);
+    EXPECT_FALSE(look.lockShade->isActive());
+    EXPECT_FALSE(look.videoMark->isActive());
+
+    ASSERT_TRUE(Tap("freezeAllButton"));
+    EXPECT_TRUE(look.lockShade->isActive());
+    EXPECT_EQ(look.lockSeconds->text, "8");
+    EXPECT_EQ(litDots(), dots);
+    EXPECT_FALSE(look.videoMark->isActive());  // spent, but locked first
+    Seconds(4.f);
+    EXPECT_EQ(look.lockSeconds->text, "4");
+    EXPECT_EQ(litDots(), (dots + 1) / 2);
+    Seconds(3.5f);
+    EXPECT_EQ(look.lockSeconds->text, "1");
+    EXPECT_EQ(litDots(), (dots + 15) / 16);
+    Seconds(1.f);
+    EXPECT_FALSE(look.lockShade->isActive());
+    EXPECT_TRUE(look.videoMark->isActive());
+}
+
+// A freeze cut short by leaving must not hold the next level's boards still.
+TEST_F(PowerPanelTest, AFreezeEndsWhenTheLevelIsLeftOrRestarted) {
+    for (const bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restarted" : "left for the level select");
+        Start();
+        ASSERT_TRUE(Tap("freezeAllButton"));
+        Seconds(2.f);
+        ASSERT_TRUE(TargetController::inFreeze);
+        const std::string leftFor = restart ? "Level02" : "SelectLevel";
+        const GameController* before = &game();
+        if (restart) game().RestartGame();
+        else game().GoHome();
+        for (int i = 0; i < 64 * 8; ++i) {
+            Frames(1);
+            if (Scenes::activeScene()->name() == leftFor && GameController::instance.get() != before) break;
+        }
+        ASSERT_EQ(Scenes::activeScene()->name(), leftFor);
+        EXPECT_FALSE(TargetController::inFreeze);
+        EXPECT_FALSE(BShController::inFreeze);
+        engine.reset();
+    }
 }
 
 }  // namespace

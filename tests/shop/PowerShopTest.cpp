@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/Files.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace {
@@ -100,6 +101,7 @@ class GoldVideoPayTest : public ShopTest, public ::testing::WithParamInterface<P
 TEST_P(GoldVideoPayTest, AFinishedVideoPaysSixtyAndTheFourthClosesTheOffer) {
     DailyAdGoldData record = data().GetLastDateTime();
     record.goldEarnedFromAd = GetParam().paidBefore;
+    record.lastDateTime = start.AddDays(1);  // as the last of them left it
     data().SetLastDateTime(record);
     Open(100);
     DateTime::SetFixedNow(start.AddSeconds(30));
@@ -220,15 +222,56 @@ TEST_F(ShopTest, EveryShopStartRewritesTheGoldVideoRecordUnchanged) {
     EXPECT_EQ(data().GetLastDateTime(), before);
 }
 
-TEST_F(ShopTest, PaidVideosAddUpAcrossDaysUntilTheLimit) {
+// Each day has its own 240 gold: a new day begins one day after the last paid
+// video, at the shop's start or resume, or at the next video if the shop stayed open.
+TEST_F(ShopTest, PaidVideosCountAgainstTheirOwnDayOnly) {
     Open();
     for (int i = 0; i < 3; ++i) Watch();
-    DateTime::SetFixedNow(start.AddDays(7));
+    DateTime::SetFixedNow(start.AddSeconds(23 * 3600.0));
     Open();
     EXPECT_EQ(data().GetLastDateTime().goldEarnedFromAd, 180);
+    DateTime::SetFixedNow(start.AddDays(7));
+    Open();
+    EXPECT_EQ(data().GetLastDateTime().goldEarnedFromAd, 0);
     Watch();
-    EXPECT_TRUE(data().GetLastDateTime().dailyLimitReached);
-    EXPECT_EQ(data().GetGoldStorage(), 240);
+    EXPECT_FALSE(data().GetLastDateTime().dailyLimitReached);
+    EXPECT_EQ(data().GetLastDateTime().goldEarnedFromAd, 60);
+    DateTime::SetFixedNow(start.AddDays(9));
+    Watch();
+    EXPECT_EQ(data().GetLastDateTime().goldEarnedFromAd, 60);
+    EXPECT_EQ(data().GetGoldStorage(), 300);
+}
+
+// Gold near the top of the int range stays there instead of wrapping to a debt.
+TEST_F(ShopTest, GoldNearTheTopOfItsRangeSaturatesInsteadOfWrapping) {
+    Open(2147483647 - 30);
+    Watch();
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647);
+    Watch();
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647);
+    Press(shop().powerSlowBuyButton);
+    EXPECT_EQ(data().GetGoldStorage(), 2147483647 - data().GetPowersData().slowPrice);
+}
+
+// Paid before it was on record, a video whose record cannot be written would
+// pay without counting towards the limit.
+TEST_F(ShopTest, AVideoWhoseRecordCannotBeSavedPaysNothing) {
+    Open(100);
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "record unreadable" : "disk full");
+        if (unreadable) Files::SetUnreadableForTests(DataManager::dailyAdGoldDataPath);
+        else Files::SetWriteFaultForTests(Files::WriteFault::FailWrite);
+        for (int i = 0; i < 8; ++i) Watch();
+        Files::SetUnreadableForTests("");
+        Files::SetWriteFaultForTests(Files::WriteFault::None);
+        EXPECT_EQ(data().GetGoldStorage(), 100);
+        EXPECT_EQ(shop().videoStatusText->text, "could not save, no gold was paid");
+        EXPECT_TRUE(StatusShown(shop()));
+        Frames(97);
+        EXPECT_FALSE(StatusShown(shop()));
+        EXPECT_TRUE(shop().watchVideoButton->interactable);
+        DataManager::ResetForTests();  // the unreadable file stays blocked until the next start
+    }
 }
 
 TEST_F(ShopTest, AClockSetBackKeepsTheOfferClosedForADayAtMost) {

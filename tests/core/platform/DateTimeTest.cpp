@@ -83,6 +83,30 @@ TEST(DateTime, NowIsTheLocalClock) {
     EXPECT_NE(DateTime::Now(), fixed);
 }
 
+// A device clock far off either way must give a date, never overflow.
+TEST(DateTime, AClockReadingOutsideTheCalendarIsHeldAtItsEnds) {
+    constexpr int64_t year = 31'556'952;  // seconds in a mean Gregorian year
+    const struct {
+        int64_t seconds, nanos, offset;
+        int64_t ticks;
+    } cases[] = {
+        {0, 0, 0, 621355968000000000},
+        {1, 999'999'999, 3600, 621355968000000000 + 3601 * TimeSpan::TicksPerSecond + 9'999'999},
+        {-62'135'596'800, 0, 0, 0},               // 0001-01-01
+        {-62'135'596'801, 0, 0, 0},
+        {253'402'300'799, 0, 0, 3155378975990000000},  // 9999-12-31T23:59:59
+        {30'000 * year, 0, 0, DateTime::MaxTicks},
+        {-30'000 * year, 0, 0, 0},
+        {INT64_MAX, 999'999'999, 50'400, DateTime::MaxTicks},
+        {INT64_MIN, 0, -43'200, 0},
+    };
+    for (const auto& c : cases) {
+        const DateTime t = DateTime::FromSystemClock(c.seconds, c.nanos, c.offset);
+        EXPECT_EQ(t.ticks, c.ticks) << c.seconds;
+        EXPECT_EQ(t.kind, DateTimeKind::Local);
+    }
+}
+
 TEST(DateTime, TwoDigits) {
     const std::pair<int, const char*> cases[] = {{0, "00"}, {7, "07"}, {12, "12"}, {123, "123"}, {-7, "-07"}, {-30, "-30"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(TwoDigits(value), text) << value;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/platform/Files.h"
@@ -16,6 +17,12 @@ protected:
         Files::SetWriteFaultForTests(Files::WriteFault::None);
         std::filesystem::remove_all(dir);
     }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string dir, path;
 };
 
@@ -23,7 +30,7 @@ TEST_F(FilesTest, WriteAtomicReplacesTheWholeFile) {
     ASSERT_TRUE(Files::WriteAtomic(path, {1, 2, 3, 4, 5}));
     ASSERT_TRUE(Files::WriteAtomic(path, {9}));
     EXPECT_EQ(Files::ReadAll(path), std::vector<uint8_t>{9});
-    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"f.dat"});
     ASSERT_TRUE(Files::WriteAtomic(path, {}));
     EXPECT_EQ(Files::ReadAll(path), std::vector<uint8_t>{});
 }
@@ -38,11 +45,10 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(Files::ReadAll(path), (std::vector<uint8_t>{1, 2, 3}));
     }
-    // A crash leaves the whole temporary behind; the next write replaces it.
-    EXPECT_TRUE(Files::Exists(path + ".tmp"));
+    // A crash leaves the whole temporary behind, under a name of its own.
+    EXPECT_EQ(Entries().size(), 2u);
     Files::SetWriteFaultForTests(Files::WriteFault::None);
     ASSERT_TRUE(Files::WriteAtomic(path, {4}));
-    EXPECT_FALSE(Files::Exists(path + ".tmp"));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions carry over
@@ -118,14 +124,44 @@ TEST_F(FilesTest, SetAsideNeverReplacesAnEarlierCopy) {
 // file's saves; only the names asked for are touched.
 TEST_F(FilesTest, StaleTemporariesAreRemoved) {
     ASSERT_TRUE(Files::MakeDirectories(path + ".tmp/inner"));
+    ASSERT_TRUE(Files::MakeDirectories(path + ".a1B2c3.tmp/inner"));
     ASSERT_TRUE(Files::WriteAtomic(dir + "/g.dat.tmp", {1}));
-    ASSERT_TRUE(Files::WriteAtomic(dir + "/other.tmp", {1}));
-    EXPECT_FALSE(Files::WriteAtomic(path, {1}));
-    EXPECT_EQ(Files::RemoveStaleTemporaries(dir, {"f.dat", "g.dat", "h.dat"}), 2);
-    EXPECT_FALSE(Files::Exists(path + ".tmp"));
-    EXPECT_FALSE(Files::Exists(dir + "/g.dat.tmp"));
-    EXPECT_TRUE(Files::Exists(dir + "/other.tmp"));
+    Files::SetWriteFaultForTests(Files::WriteFault::CrashBeforeRename);
+    EXPECT_FALSE(Files::WriteAtomic(dir + "/g.dat", {1}));
+    Files::SetWriteFaultForTests(Files::WriteFault::None);
+    for (const char* other : {"/other.tmp", "/g.dat.x.tmp", "/g.dat.toolong.tmp", "/xg.dat.a1B2c3.tmp"})
+        ASSERT_TRUE(Files::WriteAtomic(dir + other, {1}));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir, {"f.dat", "g.dat", "h.dat"}), 4);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"g.dat.toolong.tmp", "g.dat.x.tmp", "other.tmp",
+                                                   "xg.dat.a1B2c3.tmp"}));
     EXPECT_TRUE(Files::WriteAtomic(path, {1}));
+}
+
+// Two copies of the game on one folder would each overwrite the other's saves.
+TEST_F(FilesTest, AFolderLockIsHeldByOneOwnerAtATime) {
+    int first = -1, second = -1;
+    ASSERT_EQ(Files::LockFolder(dir, &first), Files::LockStatus::Taken);
+    EXPECT_EQ(Files::LockFolder(dir, &second), Files::LockStatus::HeldElsewhere);
+    EXPECT_EQ(second, -1);
+    Files::UnlockFolder(first);
+    ASSERT_EQ(Files::LockFolder(dir, &second), Files::LockStatus::Taken);
+    Files::UnlockFolder(second);
+    std::string error;
+    EXPECT_EQ(Files::LockFolder(dir + "/absent", &first, &error), Files::LockStatus::Failed);
+    EXPECT_NE(error.find("absent/.lock"), std::string::npos) << error;
+}
+
+// Writers in two processes never share a temporary: one's rename cannot
+// carry the other's half-written bytes.
+TEST_F(FilesTest, EveryWriteHasATemporaryOfItsOwn) {
+    Files::SetWriteFaultForTests(Files::WriteFault::CrashBeforeRename);
+    EXPECT_FALSE(Files::WriteAtomic(path, {1}));
+    EXPECT_FALSE(Files::WriteAtomic(path, {2}));
+    Files::SetWriteFaultForTests(Files::WriteFault::None);
+    const auto names = Entries();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_TRUE(names[0].starts_with("f.dat.") && names[0].ends_with(".tmp")) << names[0];
 }
 
 TEST_F(FilesTest, AFolderThatTakesNoWritesIsNamed) {

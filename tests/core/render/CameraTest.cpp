@@ -56,7 +56,7 @@ TEST_F(RenderTest, HalfViewOfAWideScreenMatchesTheArenaFigures) {
     EXPECT_NEAR(Vector2::Distance(a.xy(), c.xy()) / 2.f, 5.f, 1e-5f);
 }
 
-TEST_F(RenderTest, MainCameraIsTheFirstActiveTaggedOne) {
+TEST_F(RenderTest, TheFirstActiveTaggedCameraIsTheMainOne) {
     StartIn(800, 600, [] {
         SceneObject* off = MakeCamera(1.f);
         off->SetActive(false);

@@ -135,6 +135,32 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
 INSTANTIATE_TEST_SUITE_P(Output, RedrawTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Kept" : "InATexture"; });
 
+// A line is stepped from where a clip starts (on some renderers): cut by a
+// changed rectangle it is drawn again whole, never in part.
+TEST_P(RedrawTest, ALineCutByAChangeIsRedrawnWhole) {
+    SceneObject* string = SceneObject::Create("String");
+    auto* line = string->Add<LineRenderer>();
+    // Screen (4, 40) to (76, 86): far more pixels than the disc's rectangles.
+    line->points = {Camera::main()->ScreenToWorld({4.f, 40.f, 10.f}), Camera::main()->ScreenToWorld({40.f, 70.f, 10.f}),
+                    Camera::main()->ScreenToWorld({76.f, 86.f, 10.f})};
+    for (Vector3& p : line->points) p.z = 0.f;
+    line->width = 0.1f;
+    line->color = Color(0.9f, 0.2f, 0.6f, 0.8f);
+    line->drawOrder = 4;
+    MoveDiscTo({140.f, 70.f});
+    Frames(2);
+    const long long lineBox = 72 * 46;
+    // The disc nudged onto one end of the line, then off it again.
+    for (const Vector2 at : {Vector2{84.f, 84.f}, Vector2{86.f, 84.f}, Vector2{140.f, 70.f}}) {
+        MoveDiscTo(at);
+        Frames(1);
+        const long long redrawn = backend->scene().stats().redrawn;
+        EXPECT_GE(redrawn, lineBox) << at.x;
+        EXPECT_LT(redrawn, 160 * 90) << at.x;
+        ExpectSameAsFullDraw("the disc at the line's end");
+    }
+}
+
 TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     Frames(2);
     EXPECT_EQ(backend->scene().stats().skipped, 0);

@@ -88,6 +88,25 @@ TEST_F(UiPointerTest, PressOnAButtonIsTakenAndClicksOnRelease) {
     EXPECT_FALSE(button->pressed());
 }
 
+// The finger that held the button is gone with the app: it comes back
+// unpressed, clicks at no later lift, and the next tap clicks once.
+TEST_F(UiPointerTest, AButtonHeldWhileTheAppGoesToTheBackgroundComesBackUnpressed) {
+    engine.PushPointer(Ev(PointerEvent::Type::Down, 960.f, 540.f));
+    Frames(1);
+    ASSERT_TRUE(button->pressed());
+    engine.PushAppEvent(AppEvent::Background);
+    Frames(1);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(button->stateColor(), button->normalColor);
+    engine.PushAppEvent(AppEvent::Foreground);
+    Frames(1);
+    engine.PushPointer(Ev(PointerEvent::Type::Up, 960.f, 540.f));
+    Frames(1);
+    EXPECT_TRUE(clicks.empty());
+    Tap(960.f, 540.f);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+}
+
 TEST_F(UiPointerTest, ReleaseOutsideTheButtonIsTakenButDoesNotClick) {
     using T = PointerEvent::Type;
     ASSERT_TRUE(UiSystem::TakesPointer(Ev(T::Down, 960.f, 540.f)));
