@@ -23,7 +23,6 @@ constexpr Color kOutline = Color::Hex(0x0B1420);
 constexpr Color kYes = Color::Hex(0x6BE38A);
 constexpr Color kNo = Color::Hex(0x7D8DA1);
 constexpr Color kRow = Color::Hex(0x2A4160);
-constexpr Color kPriceFace = Color::Hex(0x17263A);
 
 constexpr Vector2 kBowCard{1000.f, 830.f};
 constexpr Vector2 kPowerCard{780.f, 830.f};

@@ -4,6 +4,7 @@
 // at any moment leaves the old or the new content, whole.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ bool Remove(const std::string& path);
 /// Empty when files can be written in the folder; else why not (it is not a
 /// folder, it is read-only, the disk is full ...). Writes and removes a probe.
 std::string CheckWritableFolder(const std::string& folder);
+
+/// Called with the path after every completed change in the data folder: a
+/// write once renamed into place, a rename, a set-aside, a removal. Never for
+/// a write that failed. Empty: nothing is called. (The browser build copies
+/// the folder to persistent storage from here.)
+void SetChangeHook(std::function<void(const std::string& path)> hook);
 
 /// Makes every later read of `path` fail as unreadable (as without permission),
 /// for tests: the suites run as root, where permissions do not stop reads.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ size_t TextureCache::KeyHash::operator()(const Key& k) const {
     size_t h = k.hash ^ (std::hash<std::string>{}(k.key) * 31u);
     h ^= size_t(k.w) * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h ^= size_t(k.h) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= (size_t(k.finishW) << 32 | size_t(k.finishH)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    h ^= size_t((uint64_t(k.finishW) << 32 | uint64_t(k.finishH)) * 0x165667B19E3779F9ull) + (h << 6) + (h >> 2);
     h ^= size_t(k.finishColor) * 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -93,6 +94,14 @@ void TextureCache::EvictToFit() {
 }
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: a prepared picture is drawn when it is
+// first taken, as if it had not been prepared.
+constexpr std::launch kRasterLaunch = std::launch::deferred;
+#else
+constexpr std::launch kRasterLaunch = std::launch::async;
+#endif
+
 bool EveryPixelOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
     if (SDL_LockSurface(s) != 0) return false;
@@ -203,7 +212,7 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     if (held) return;
     ++rasterCount_;
     prepared_.push_back({hash, sprite.key(), w, h, frame_,
-                         std::async(std::launch::async, Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+                         std::async(kRasterLaunch, Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,
@@ -230,6 +239,8 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
 void TextureCache::DropPreparedBefore(uint64_t frame) {
     std::erase_if(prepared_, [frame](Prepared& p) {
         if (p.frame >= frame) return false;
+        // A deferred picture was never drawn: nothing to wait for or free.
+        if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return true;
         if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
         return true;
     });
