@@ -1,7 +1,7 @@
 # The two ways in: `make play` and `make test` (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test test-only clean
+.PHONY: deps build play test test-only clean web web-build
 
 deps:
 	scripts/install-deps
@@ -16,6 +16,7 @@ play: build
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the save-file fuzzer for a minute, the preferences and replay fuzzers for 20 s
 # each, and the short kill test; the benchmarks are built (not timed here).
+# Then the browser build: the level replays under node, the game in Chromium.
 test: deps test-only
 
 test-only:
@@ -26,6 +27,16 @@ test-only:
 	scripts/fuzz-nrbf build-fuzz 60
 	scripts/fuzz-inputs build-fuzz 20
 	scripts/kill-test build-asan/archery
+	JOBS=$(JOBS) scripts/web-build
+	scripts/web-test build-asan/archery
+
+# The game in a browser (README): libraries from Debian's source packages,
+# built once into a cache outside the checkout, then the game with emcmake.
+web: deps web-build
+	scripts/web-serve build-web/page 8000
+
+web-build:
+	JOBS=$(JOBS) scripts/web-build
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web
