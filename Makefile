@@ -1,7 +1,7 @@
 # The two ways in: `make play` and `make test` (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test test-only clean web web-build
+.PHONY: deps build play test test-only package clean web web-build
 
 deps:
 	scripts/install-deps
@@ -38,5 +38,10 @@ web: deps web-build
 web-build:
 	JOBS=$(JOBS) scripts/web-build
 
+# A Release build packed as build-release/archery_VERSION_amd64.deb.
+package: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARCHERY_TESTS=OFF -DARCHERY_BENCH=OFF
+	cmake --build build-release --target package -j $(JOBS)
+
 clean:
-	rm -rf build build-asan build-fuzz build-web
+	rm -rf build build-asan build-fuzz build-release build-web

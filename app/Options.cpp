@@ -46,7 +46,10 @@ bool ParseSize(std::string_view s, int* w, int* h) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: archery [options]\n"
+    return "Archery: drag on the left half of the screen to aim and pull the bow, let go\n"
+           "to shoot. Hit the centre rings before the time or the arrows run out.\n"
+           "\n"
+           "usage: archery [options]\n"
            "       archery save dump FILE | archery save dump --data-dir DIR\n"
            "       archery solve LevelNN [--out FILE]         find a winning replay\n"
            "       archery levels [--jobs N] [--out-dir DIR]  the difficulty table\n"
@@ -68,7 +71,10 @@ std::string Usage() {
            "  --internet on|off\n"
            "  --ads ready|none|fail|skip|finish\n"
            "  --safe-area L,T,R,B      pixels at each edge that a notch or rounded corner hides\n"
-           "  --help\n";
+           "  --version                print the version\n"
+           "  --help\n"
+           "\n"
+           "In the window: F11 or Alt+Enter toggles fullscreen.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
@@ -90,6 +96,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.drawEveryFrame = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--scene") {

@@ -11,6 +11,7 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool ui = false;  // headless: list the visible UI elements in the summary
     bool drawEveryFrame = false;  // headless: draw each frame offscreen, as a phone would

@@ -25,6 +25,7 @@
 #include "content/Persistent.h"
 #include "core/ads/AdsService.h"
 #include "core/platform/Application.h"
+#include "core/platform/Assets.h"
 #include "core/platform/BrowserStorage.h"
 #include "core/audio/Audio.h"
 #include "core/platform/Log.h"
@@ -281,8 +282,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "archery: %s\n\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
+    if (options->version) {
+        std::printf("archery %s\n", ARCHERY_VERSION);
+        return 0;
+    }
     if (options->help) {
-        std::printf("%s", Usage().c_str());
+        // Where this copy reads its pictures and keeps the player's progress,
+        // for a player who wants to back up or reset their game.
+        std::printf("%s\nfiles:\n  assets      %s (ARCHERY_ASSETS overrides)\n"
+                    "  saved data  $XDG_DATA_HOME/archery or ~/.local/share/archery (--data-dir overrides)\n",
+                    Usage().c_str(), Assets::root().c_str());
         return 0;
     }
     CatchQuitSignals();

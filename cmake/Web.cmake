@@ -59,8 +59,12 @@ function(archery_web_targets)
   # The same program for node: real files (NODERAWFS), the exit status kept.
   get_target_property(sources archery SOURCES)
   get_target_property(libraries archery LINK_LIBRARIES)
+  get_target_property(definitions archery COMPILE_DEFINITIONS)
   add_executable(archery-node ${sources})
   target_link_libraries(archery-node PRIVATE ${libraries})
+  if(definitions)
+    target_compile_definitions(archery-node PRIVATE ${definitions})
+  endif()
   set_target_properties(archery-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(archery-node PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

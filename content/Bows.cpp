@@ -8,17 +8,14 @@
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
 #include "core/objects/Scene.h"
+#include "data/SavedPowers.h"
 
 namespace {
 
 BowPower PowerFrom(const nlohmann::json& j) {
     BowPower power;
     power.arrowBonus = j.value("arrowBonus", 0);
-    power.ghostArrow = j.value("ghostArrow", false);
-    power.slowMotion = j.value("slowMotion", false);
-    power.targetsShield = j.value("targetsShield", false);
-    power.freezeAll = j.value("freezeAll", false);
-    power.centerShoot = j.value("centerShoot", false);
+    for (const SavedPower& p : savedPowers) power.*p.offered = j.value(p.offeredName, false);
     return power;
 }
 

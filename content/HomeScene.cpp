@@ -11,6 +11,7 @@
 #include "menus/HomeController.h"
 #include "menus/OpenChest.h"
 #include "menus/RowLayout.h"
+#include "powers/PowerKinds.h"
 
 using namespace UiKit;
 
@@ -215,11 +216,10 @@ SceneObject* BuildGiftPanel() {
     row->Add<RowLayout>()->spacing = 22.f;
     Transform* r = row->transform();
     chest->goldPanel = GiftTile(r, "goldPanel", "menus/gift_gold", "+100", "Gold");
-    chest->ghostPanel = GiftTile(r, "ghostPanel", "powers/icon_ghost", "+1", "Ghost arrow");
-    chest->slowPanel = GiftTile(r, "slowPanel", "powers/icon_slowmotion", "+1", "Slow motion");
-    chest->shieldPanel = GiftTile(r, "shieldPanel", "powers/icon_shield", "+1", "Shield");
-    chest->freezePanel = GiftTile(r, "freezePanel", "powers/icon_freeze", "+1", "Freeze");
-    chest->centerPanel = GiftTile(r, "centerPanel", "powers/icon_centershot", "+1", "Centre shot");
+    for (const ChestPowerGift& gift : chestPowerGifts) {
+        const PowerKindRow& power = PowerKindOf(gift.kind);
+        chest->*gift.panel = GiftTile(r, gift.panelName, power.icon, "+1", power.giftName);
+    }
 
     Button* collect = TextButton(root->transform(), "collectChestButton", "Collect", Palette::primary,
                                  kPlayPlace, "icon_next");

@@ -7,6 +7,7 @@
 #include "content/UiKit.h"
 #include "powers/PowerButtonLook.h"
 #include "powers/PowerController.h"
+#include "powers/PowerKinds.h"
 
 using namespace UiKit;
 
@@ -18,24 +19,6 @@ constexpr float kButton = 150.f;
 constexpr float kGap = 34.f;
 constexpr float kMargin = 30.f;
 constexpr int kRingDots = 20;
-
-using CVPower = PowerController::CVPower;
-
-struct PowerLook {
-    CVPower power;
-    const char* button;  // the button's field name
-    const char* count;   // the count text's field name
-    const char* icon;
-    Color face;
-};
-
-const PowerLook kPowers[] = {
-    {CVPower::GHOST, "ghostArrowButton", "ghostArrowCount", "powers/icon_ghost", Color::Hex(0x7B5CD6)},
-    {CVPower::SLOWMOTION, "slowMotionButton", "slowMotionCount", "powers/icon_slowmotion", Color::Hex(0x2FA39A)},
-    {CVPower::TARGETSSHIELD, "targetsShieldButton", "targetsShieldCount", "powers/icon_shield", Color::Hex(0x3A7FD9)},
-    {CVPower::FREEZEALL, "freezeAllButton", "freezeAllCount", "powers/icon_freeze", Color::Hex(0x4DB6E8)},
-    {CVPower::CENTER, "centerShootButton", "centerShootCount", "powers/icon_centershot", Color::Hex(0xE0523F)},
-};
 
 struct BuiltButton {
     Button* button = nullptr;
@@ -55,9 +38,9 @@ std::vector<Ref<Image>> RingDots(Transform* parent) {
     return dots;
 }
 
-BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook& look) {
+BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerKindRow& look) {
     BuiltButton out;
-    out.button = IconButton(row, look.button, look.icon, look.face,
+    out.button = IconButton(row, look.buttonName, look.icon, look.face,
                             Place{{1.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f}, {kButton, kButton}});
     Transform* face = out.button->transform();
     // A larger glyph than the house icon buttons: the icon is the button's name.
@@ -82,7 +65,7 @@ BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook
     // The count, as a badge on the upper right.
     Image* badge = Panel(face, "Badge", Centered({kButton * 0.36f, kButton * 0.36f}, {62.f, 62.f}), Palette::gold,
                          31.f, Color::Hex(0x8A5A00), 4.f);
-    out.count = Label(badge->transform(), look.count, "0", 34, Centered({0.f, 1.f}, {62.f, 62.f}), Palette::ink, true);
+    out.count = Label(badge->transform(), look.countName, "0", 34, Centered({0.f, 1.f}, {62.f, 62.f}), Palette::ink, true);
 
     // Spent: a "+ video" mark over the lower edge offers the refill.
     Image* mark = Panel(face, "VideoMark", Centered({0.f, -kButton * 0.47f}, {104.f, 46.f}), Palette::ink, 23.f,
@@ -95,7 +78,7 @@ BuiltButton PowerButton(Transform* row, PowerController* powers, const PowerLook
     auto* lookBehaviour = out.button->sceneObject()->Add<PowerButtonLook>();
     lookBehaviour->activeMark = ring;
     lookBehaviour->powers = powers;
-    lookBehaviour->power = look.power;
+    lookBehaviour->power = look.kind;
     lookBehaviour->lockShade = shade;
     lookBehaviour->lockSeconds = seconds;
     lookBehaviour->ringDots = RingDots(shade->transform());
@@ -116,27 +99,19 @@ PowerController* BuildPowerPanel(Transform* canvas) {
 
     SceneObject* row = Node(panel->transform(), "PowerRow",
                             Place{{1.f, 0.f}, {1.f, 0.f}, {-kMargin - kButton * 0.5f, kMargin + kButton * 0.5f}, {0.f, 0.f}});
-    BuiltButton built[5];
-    for (int i = 0; i < 5; ++i) built[i] = PowerButton(row->transform(), powers, kPowers[i]);
-    powers->ghostArrowButton = built[0].button;
-    powers->ghostArrowCount = built[0].count;
-    powers->slowMotionButton = built[1].button;
-    powers->slowMotionCount = built[1].count;
-    powers->targetsShieldButton = built[2].button;
-    powers->targetsShieldCount = built[2].count;
-    powers->freezeAllButton = built[3].button;
-    powers->freezeAllCount = built[3].count;
-    powers->centerShootButton = built[4].button;
-    powers->centerShootCount = built[4].count;
-    built[0].button->onClick.AddListener(powers, &PowerController::ShootGhostArrow);
-    built[1].button->onClick.AddListener(powers, &PowerController::StartSlowMotion);
-    built[2].button->onClick.AddListener(powers, &PowerController::ActivateTargetsShield);
-    built[3].button->onClick.AddListener(powers, &PowerController::FreezAll);
-    built[4].button->onClick.AddListener(powers, &PowerController::CenterAutoShoot);
+    std::vector<Button*> buttons;
+    for (const PowerKindRow& look : powerKinds) {
+        const BuiltButton built = PowerButton(row->transform(), powers, look);
+        powers->*look.button = built.button;
+        powers->*look.count = built.count;
+        built.button->onClick.AddListener(powers, look.use);
+        buttons.push_back(built.button);
+    }
 
     auto* layout = row->Add<PowerRow>();
     layout->spacing = kButton + kGap;
-    for (int i = 4; i >= 0; --i) layout->slots.emplace_back(built[i].button->Find<UiRect>());
+    // Right to left: the first power sits at the right end.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) layout->slots.emplace_back((*it)->Find<UiRect>());
 
     // The refill's status line, above the row.
     Text* status = Label(panel->transform(), "videoStatusText", "", TypeScale::body,

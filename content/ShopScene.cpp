@@ -1,5 +1,6 @@
 #include "content/ShopScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/objects/Scene.h"
 #include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
+#include "powers/PowerKinds.h"
 #include "shop/ShopController.h"
 
 using namespace UiKit;
@@ -31,6 +33,11 @@ constexpr float kGap = 40.f;
 
 // The bow pictures are drawn at this many canvas units per sprite pixel.
 constexpr float kPictureScale = 1.8f;
+
+// A list of the powers fills a fixed stretch of its card: five rows at their
+// full pitch, more at a smaller one with smaller rows, so that no power
+// pushes into the buttons below the list.
+float ListScale(float pitch, float stretch) { return std::min(1.f, stretch / (pitch * float(powerCount))); }
 
 std::string Num(float v) { return std::to_string(int(v + 0.5f)); }
 
@@ -172,16 +179,6 @@ Header BuildHeader(Transform* root) {
     return header;
 }
 
-struct PowerLine {
-    const char* icon;
-    const char* name;
-};
-constexpr PowerLine kPowers[] = {{"powers/icon_ghost", "Ghost arrow"},
-                                 {"powers/icon_slowmotion", "Slow motion"},
-                                 {"powers/icon_shield", "Targets shield"},
-                                 {"powers/icon_freeze", "Freeze all"},
-                                 {"powers/icon_centershot", "Centre shot"}};
-
 void BuildBowCard(Transform* root, ShopController* shop) {
     const float x = -(kBowCard.x + kGap + kPowerCard.x) * 0.5f + kBowCard.x * 0.5f;
     Transform* card = Card(root, "BowCard", "BOWS", {x, kCardY}, kBowCard, Palette::secondary);
@@ -212,24 +209,30 @@ void BuildBowCard(Transform* root, ShopController* shop) {
     arrow->takesPresses = false;
     shop->arrowImage = arrow;
 
-    // What the bow brings: its gold bonus and the five powers.
+    // What the bow brings: its gold bonus and the powers.
     const float column = 150.f;
     Image* bonus = Panel(card, "BonusRow", Centered({column, 170.f}, {370.f, 76.f}), Palette::ink, 38.f, Palette::gold, 3.f);
     Icon(bonus->transform(), "Coin", "coin", Place{{0.f, 0.5f}, {0.5f, 0.5f}, {42.f, 0.f}, {52.f, 52.f}});
     shop->bonusText = Outlined(Label(bonus->transform(), "bonusText", "Bonus: 0", TypeScale::body, Centered({22.f, 2.f}, {300.f, 70.f}),
                                      Palette::gold, true));
-    Ref<Text>* lines[] = {&shop->ghostArrowText, &shop->slowMotionText, &shop->targetsShieldText, &shop->freezAllText,
-                          &shop->centerShootText};
-    const char* names[] = {"ghostArrowText", "slowMotionText", "targetsShieldText", "freezAllText", "centerShootText"};
-    for (int i = 0; i < 5; ++i) {
-        const float y = 85.f - 74.f * float(i);
-        Image* row = Panel(card, std::string("PowerLine") + std::to_string(i + 1), Centered({column, y}, {370.f, 64.f}), kRow,
-                           16.f);
-        Icon(row->transform(), "Icon", kPowers[i].icon, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {34.f, 0.f}, {48.f, 48.f}});
-        Label(row->transform(), "Name", kPowers[i].name, TypeScale::caption,
-              Place{{0.f, 0.5f}, {0.f, 0.5f}, {68.f, 0.f}, {230.f, 60.f}}, Palette::text, false, TextAlign::MiddleLeft);
-        *lines[i] = Label(row->transform(), names[i], "No", TypeScale::caption + 2,
-                          Place{{1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {80.f, 60.f}}, kNo, true, TextAlign::MiddleRight);
+    // From under the bonus row down to the buy button.
+    const float scale = ListScale(74.f, 370.f);
+    const float pitch = 74.f * scale;
+    const float height = 64.f * scale;
+    for (size_t i = 0; i < powerCount; ++i) {
+        const PowerKindRow& power = powerKinds[i];
+        const ShopPowerRow& fields = shopPowerRows[i];
+        const float y = 117.f - height * 0.5f - pitch * float(i);
+        Image* row = Panel(card, std::string("PowerLine") + std::to_string(i + 1), Centered({column, y}, {370.f, height}),
+                           kRow, 16.f);
+        const float icon = 48.f * scale;
+        Icon(row->transform(), "Icon", power.icon, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {34.f, 0.f}, {icon, icon}});
+        Label(row->transform(), "Name", power.name, TypeScale::caption,
+              Place{{0.f, 0.5f}, {0.f, 0.5f}, {68.f, 0.f}, {230.f, 60.f * scale}}, Palette::text, false,
+              TextAlign::MiddleLeft);
+        shop->*fields.line = Label(row->transform(), fields.lineName, "No", TypeScale::caption + 2,
+                                   Place{{1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {80.f, 60.f * scale}}, kNo, true,
+                                   TextAlign::MiddleRight);
     }
     shop->yesColor = kYes;
     shop->noColor = kNo;
@@ -269,33 +272,32 @@ void BuildPowerCard(Transform* root, ShopController* shop) {
     Transform* card = Card(root, "PowerCard", "POWERS", {x, kCardY}, kPowerCard, Palette::warm);
     const float top = kPowerCard.y * 0.5f;
 
-    Ref<Text>* counts[] = {&shop->powerGhostText, &shop->powerSlowText, &shop->powerShieldText, &shop->powerFreezeText,
-                           &shop->powerCenterText};
-    Ref<Button>* buys[] = {&shop->powerGhostBuyButton, &shop->powerSlowBuyButton, &shop->powerShieldBuyButton,
-                           &shop->powerFreezeBuyButton, &shop->powerCenterBuyButton};
-    const char* countNames[] = {"powerGhostText", "powerSlowText", "powerShieldText", "powerFreezeText", "powerCenterText"};
-    const char* buyNames[] = {"powerGhostBuyButton", "powerSlowBuyButton", "powerShieldBuyButton",
-                              "powerFreezeBuyButton", "powerCenterBuyButton"};
-    void (ShopController::*actions[])() = {&ShopController::BuyGhostPower, &ShopController::BuySlowPower,
-                                           &ShopController::BuyShieldPower, &ShopController::BuyFreezePower,
-                                           &ShopController::BuyCenterPower};
-    const Vector2 rowSize{720.f, 108.f};
-    for (int i = 0; i < 5; ++i) {
-        const float y = top - 105.f - 122.f * float(i);
+    // From under the title band down to the video row.
+    const float scale = ListScale(122.f, 610.f);
+    const float pitch = 122.f * scale;
+    const Vector2 rowSize{720.f, 108.f * scale};
+    for (size_t i = 0; i < powerCount; ++i) {
+        const PowerKindRow& power = powerKinds[i];
+        const ShopPowerRow& fields = shopPowerRows[i];
+        const float y = top - 51.f - rowSize.y * 0.5f - pitch * float(i);
         Image* row = Panel(card, std::string("PowerRow") + std::to_string(i + 1), Centered({0.f, y}, rowSize), kRow, 24.f);
         Transform* t = row->transform();
-        Icon(t, "Icon", kPowers[i].icon, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {62.f, 0.f}, {84.f, 84.f}});
-        Label(t, "Name", kPowers[i].name, TypeScale::body - 4, Place{{0.f, 0.5f}, {0.f, 0.5f}, {118.f, 16.f}, {330.f, 50.f}},
-              Palette::text, true, TextAlign::MiddleLeft);
-        Label(t, "Owned", "Owned", TypeScale::caption - 4, Place{{0.f, 0.5f}, {0.f, 0.5f}, {118.f, -26.f}, {110.f, 40.f}},
-              Palette::mutedText, false, TextAlign::MiddleLeft);
-        *counts[i] = Label(t, countNames[i], "0", TypeScale::caption + 2,
-                           Place{{0.f, 0.5f}, {0.f, 0.5f}, {222.f, -26.f}, {120.f, 40.f}}, Palette::gold, true,
-                           TextAlign::MiddleLeft);
-        Button* buy = PriceButton(t, buyNames[i], "0", Place{{1.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {250.f, 100.f}},
+        const float icon = 84.f * scale;
+        Icon(t, "Icon", power.icon, Place{{0.f, 0.5f}, {0.5f, 0.5f}, {62.f, 0.f}, {icon, icon}});
+        Label(t, "Name", power.name, TypeScale::body - 4,
+              Place{{0.f, 0.5f}, {0.f, 0.5f}, {118.f, 16.f * scale}, {330.f, 50.f}}, Palette::text, true,
+              TextAlign::MiddleLeft);
+        Label(t, "Owned", "Owned", TypeScale::caption - 4,
+              Place{{0.f, 0.5f}, {0.f, 0.5f}, {118.f, -26.f * scale}, {110.f, 40.f}}, Palette::mutedText, false,
+              TextAlign::MiddleLeft);
+        shop->*fields.count = Label(t, fields.countName, "0", TypeScale::caption + 2,
+                                    Place{{0.f, 0.5f}, {0.f, 0.5f}, {222.f, -26.f * scale}, {120.f, 40.f}},
+                                    Palette::gold, true, TextAlign::MiddleLeft);
+        Button* buy = PriceButton(t, fields.buyName, "0",
+                                  Place{{1.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {250.f, 100.f * scale}},
                                   TypeScale::button);
-        buy->onClick.AddListener(shop, actions[i]);
-        *buys[i] = buy;
+        buy->onClick.AddListener(shop, fields.purchase);
+        shop->*fields.buy = buy;
     }
 
     // Gold for a rewarded video, under the powers.

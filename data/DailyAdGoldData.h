@@ -6,6 +6,9 @@
 
 class DailyAdGoldData {
 public:
+    /// Days from a paid video until a reached daily limit is lifted.
+    static constexpr int limitDays = 1;
+
     DateTime lastDateTime;           // from when a reached daily limit is lifted
     int goldEarnedFromAd = 0;        // paid since the limit was last reached
     bool dailyLimitReached = false;  // while set, the shop offers no video

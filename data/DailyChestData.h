@@ -5,6 +5,9 @@
 
 class DailyChestData {
 public:
+    /// Days from a chest's opening (or the first run) until the next may be opened.
+    static constexpr int waitDays = 1;
+
     DateTime lastDateTime;  // from when the next chest may be opened
 
     DailyChestData() = default;

@@ -11,6 +11,7 @@
 #include "core/platform/Files.h"
 #include "core/platform/Preferences.h"
 #include "data/RecordCodec.h"
+#include "data/SavedPowers.h"
 
 namespace {
 // The files hold a few kilobytes; anything far larger is not ours.
@@ -323,9 +324,15 @@ std::vector<BowSavedData> DataManager::DefaultBows() {
     return bows;
 }
 
-PowersData DataManager::DefaultPowers() { return PowersData(10, 10, 10, 10, 10); }
+PowersData DataManager::DefaultPowers() {
+    PowersData powers;
+    for (const SavedPower& p : savedPowers) powers.*p.count = firstRunPowerCount;
+    return powers;
+}
 DailyAdGoldData DataManager::DefaultDailyAdGold() { return DailyAdGoldData(DateTime::Now()); }
-DailyChestData DataManager::DefaultDailyChest() { return DailyChestData(DateTime::Now().AddDays(1)); }
+DailyChestData DataManager::DefaultDailyChest() {
+    return DailyChestData(DateTime::Now().AddDays(DailyChestData::waitDays));
+}
 
 bool DataManager::SetLevelUnlockProgress(int currentLevelUnlocked, int nextLevelUnlocked, int currentLevelStars) {
     if (currentLevelUnlocked < 1 || currentLevelUnlocked > levelCount || nextLevelUnlocked > levelCount) return false;

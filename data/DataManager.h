@@ -35,6 +35,8 @@ public:
 
     static constexpr int levelCount = 50;
     static constexpr int bowCount = 15;
+    /// How many of each power a first run owns.
+    static constexpr int firstRunPowerCount = 10;
 
     const std::string musicStateTag = "MUSIC_STATR_TAG";
     const std::string effectStateTag = "EFFECT_STATE_TAG";

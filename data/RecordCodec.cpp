@@ -1,5 +1,6 @@
 #include "data/RecordCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "data/NrbfDecoder.h"
 #include "data/NrbfWriter.h"
+#include "data/SavedPowers.h"
 
 using nrbf::BinaryType;
 using nrbf::Graph;
@@ -33,7 +35,10 @@ struct Schema {
     std::vector<Field> fields;
 };
 
-using Raw = std::array<uint64_t, 10>;  // member values as stored, in schema order
+// The most members a record has: the powers record has a price and a count
+// per power, the gold video's five.
+constexpr size_t maxFields = std::max<size_t>(2 * powerCount, 5);
+using Raw = std::array<uint64_t, maxFields>;  // member values as stored, in schema order
 
 const Schema levelSchema{"LevelData",
                          {{"levelNumber", PrimitiveType::Int32},
@@ -43,17 +48,14 @@ const Schema bowSchema{"BowSavedData",
                        {{"bowID", PrimitiveType::Int32},
                         {"isSelected", PrimitiveType::Boolean},
                         {"isBought", PrimitiveType::Boolean}}};
-const Schema powersSchema{"PowersData",
-                          {{"ghostPrice", PrimitiveType::Int32},
-                           {"slowPrice", PrimitiveType::Int32},
-                           {"shieldPrice", PrimitiveType::Int32},
-                           {"freezePrice", PrimitiveType::Int32},
-                           {"centerPrice", PrimitiveType::Int32},
-                           {"ghostArrowCount", PrimitiveType::Int32},
-                           {"slowMotionCount", PrimitiveType::Int32},
-                           {"targetsShieldCount", PrimitiveType::Int32},
-                           {"freezeAllCount", PrimitiveType::Int32},
-                           {"centerShootCount", PrimitiveType::Int32}}};
+// The prices of all powers, then their counts, each in the powers' order.
+Schema PowersSchema() {
+    Schema schema{"PowersData", {}};
+    for (const SavedPower& p : savedPowers) schema.fields.push_back({p.priceName, PrimitiveType::Int32});
+    for (const SavedPower& p : savedPowers) schema.fields.push_back({p.countName, PrimitiveType::Int32});
+    return schema;
+}
+const Schema powersSchema = PowersSchema();
 const Schema adGoldSchema{"DailyAdGoldData",
                           {{"lastDateTime", PrimitiveType::DateTime},
                            {"rewardedAdGold", PrimitiveType::Int32},
@@ -129,7 +131,7 @@ bool NameMatches(std::string_view name, std::string_view wanted) {
 // shared by many records is looked up once.
 struct FieldPlaces {
     uint32_t classIndex = UINT32_MAX;
-    std::array<uint32_t, 10> member{};
+    std::array<uint32_t, maxFields> member{};
 };
 
 bool Place(const Graph& g, const Node& node, const Schema& schema, FieldPlaces& places, std::string& error) {
@@ -255,10 +257,12 @@ std::vector<uint8_t> RecordCodec::EncodeBows(const std::vector<BowSavedData>& bo
 }
 
 std::vector<uint8_t> RecordCodec::EncodePowers(const PowersData& p) {
-    return EncodeSingle(powersSchema,
-                        {R(p.ghostPrice), R(p.slowPrice), R(p.shieldPrice), R(p.freezePrice), R(p.centerPrice),
-                         R(p.ghostArrowCount), R(p.slowMotionCount), R(p.targetsShieldCount), R(p.freezeAllCount),
-                         R(p.centerShootCount)});
+    Raw raw{};
+    for (size_t i = 0; i < powerCount; ++i) {
+        raw[i] = R(p.*savedPowers[i].price);
+        raw[powerCount + i] = R(p.*savedPowers[i].count);
+    }
+    return EncodeSingle(powersSchema, raw);
 }
 
 std::vector<uint8_t> RecordCodec::EncodeDailyAdGold(const DailyAdGoldData& d) {
@@ -293,12 +297,11 @@ std::optional<std::vector<BowSavedData>> RecordCodec::DecodeBows(std::span<const
 std::optional<PowersData> RecordCodec::DecodePowers(std::span<const uint8_t> bytes, std::string& error) {
     const auto r = DecodeSingle(bytes, powersSchema, error);
     if (!r) return std::nullopt;
-    PowersData p(I((*r)[5]), I((*r)[6]), I((*r)[7]), I((*r)[8]), I((*r)[9]));
-    p.ghostPrice = I((*r)[0]);
-    p.slowPrice = I((*r)[1]);
-    p.shieldPrice = I((*r)[2]);
-    p.freezePrice = I((*r)[3]);
-    p.centerPrice = I((*r)[4]);
+    PowersData p;
+    for (size_t i = 0; i < powerCount; ++i) {
+        p.*savedPowers[i].price = I((*r)[i]);
+        p.*savedPowers[i].count = I((*r)[powerCount + i]);
+    }
     return p;
 }
 

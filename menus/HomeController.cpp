@@ -127,7 +127,7 @@ void HomeController::ResetChestTime() {
     SetShown(openedIcon, false);
     SetShown(chestCountDownText, true);
     if (Animator* shake = ChestAnimator(chestStruct)) shake->SetEnabled(true);
-    LoadDailyChestData(DateTime::Now().AddDays(1.0));
+    LoadDailyChestData(DateTime::Now().AddDays(DailyChestData::waitDays));
     timeReached = false;
     chestOpening = false;
 }

@@ -27,11 +27,7 @@ void SetShown(const Ref<SceneObject>& picture, bool shown) {
 OpenChest::ChestGift OpenChest::DrawChestGift(const RandomRange& range) {
     ChestGift gift;
     gift.goldGift = true;
-    gift.slowGift = true;
-    gift.ghostGift = Won(range, 3);
-    gift.shieldGift = Won(range, 3);
-    gift.freezeGift = Won(range, 3);
-    gift.centerGift = Won(range, 4);
+    for (const ChestPowerGift& row : chestPowerGifts) gift.*row.gift = row.chances == 0 || Won(range, row.chances);
     return gift;
 }
 
@@ -42,16 +38,10 @@ Routine OpenChest::GenerateChestCollection() {
     drawn = true;
     co_await WaitSeconds{kStep};
     SetShown(goldPanel, chestGift.goldGift);
-    co_await WaitSeconds{kStep};
-    SetShown(ghostPanel, chestGift.ghostGift);
-    co_await WaitSeconds{kStep};
-    SetShown(slowPanel, chestGift.slowGift);
-    co_await WaitSeconds{kStep};
-    SetShown(shieldPanel, chestGift.shieldGift);
-    co_await WaitSeconds{kStep};
-    SetShown(freezePanel, chestGift.freezeGift);
-    co_await WaitSeconds{kStep};
-    SetShown(centerPanel, chestGift.centerGift);
+    for (const ChestPowerGift& row : chestPowerGifts) {
+        co_await WaitSeconds{kStep};
+        SetShown(this->*row.panel, chestGift.*row.gift);
+    }
     co_await WaitSeconds{kStep};
 }
 
@@ -64,8 +54,8 @@ void OpenChest::Collect() {
 Routine OpenChest::CollectAndCloseOpenChest() {
     CollectChestGift();
     co_await WaitSeconds{kStep};
-    const std::array<Ref<SceneObject>*, 6> pictures{&goldPanel, &ghostPanel,  &slowPanel,
-                                                    &shieldPanel, &freezePanel, &centerPanel};
+    std::array<Ref<SceneObject>*, 1 + powerCount> pictures{&goldPanel};
+    for (size_t i = 0; i < powerCount; ++i) pictures[1 + i] = &(this->*chestPowerGifts[i].panel);
     for (Ref<SceneObject>* picture : pictures) {
         if (SceneObject* go = picture->get(); go && go->isActive()) go->SetActive(false);
         co_await WaitSeconds{kStep};
@@ -78,10 +68,9 @@ void OpenChest::CollectChestGift() {
     DataManager& data = DataManager::GetInstance();
     if (chestGift.goldGift) data.SetGoldStorage(Plus(data.GetGoldStorage(), kGoldGift));
     PowersData powers = data.GetPowersData();
-    if (chestGift.ghostGift) powers.ghostArrowCount = Plus(powers.ghostArrowCount, 1);
-    if (chestGift.slowGift) powers.slowMotionCount = Plus(powers.slowMotionCount, 1);
-    if (chestGift.shieldGift) powers.targetsShieldCount = Plus(powers.targetsShieldCount, 1);
-    if (chestGift.freezeGift) powers.freezeAllCount = Plus(powers.freezeAllCount, 1);
-    if (chestGift.centerGift) powers.centerShootCount = Plus(powers.centerShootCount, 1);
+    for (const ChestPowerGift& row : chestPowerGifts) {
+        int& count = powers.*SavedPowerOf(row.kind).count;
+        if (chestGift.*row.gift) count = Plus(count, 1);
+    }
     data.SavePowersData(powers);
 }

@@ -4,10 +4,12 @@
 // credits them, hides the pictures one by one, sets the next chest one day
 // ahead and removes itself.
 
+#include <array>
 #include <functional>
 
 #include "core/objects/SceneObject.h"
 #include "core/time/Routine.h"
+#include "data/SavedPowers.h"
 
 class OpenChest final : public Behaviour {
 public:
@@ -35,8 +37,9 @@ public:
     /// The collect button's action.
     void Collect();
 
-    /// The gifts of one chest: gold and slow motion always, ghost, shield and
-    /// freeze 1 in 3 each, centre shot 1 in 4, drawn in that order.
+    /// The gifts of one chest: gold always, then each power by its chance in
+    /// chestPowerGifts, drawn in the powers' order (slow motion always, ghost,
+    /// shield and freeze 1 in 3 each, centre shot 1 in 4).
     static ChestGift DrawChestGift(const RandomRange& range);
     /// The gifts of this chest (all false until the panel has started).
     const ChestGift& gifts() const { return chestGift; }
@@ -51,3 +54,23 @@ private:
     ChestGift chestGift;
     bool drawn = false;  // a press that beats the draw is ignored
 };
+
+/// The chest's own fields for each power gift and the gift's chance, in the
+/// order of data/SavedPowers.h; the gold gift stands apart, before them.
+class ChestPowerGift {
+public:
+    PowerKind kind;
+    bool OpenChest::ChestGift::*gift;
+    const char* panelName;  // the gift's picture, and its scene object's name
+    Ref<SceneObject> OpenChest::*panel;
+    int chances;  // given 1 in this many chests; 0: in every chest
+};
+
+inline constexpr std::array<ChestPowerGift, powerCount> chestPowerGifts{{
+    {PowerKind::GHOST, &OpenChest::ChestGift::ghostGift, "ghostPanel", &OpenChest::ghostPanel, 3},
+    {PowerKind::SLOWMOTION, &OpenChest::ChestGift::slowGift, "slowPanel", &OpenChest::slowPanel, 0},
+    {PowerKind::TARGETSSHIELD, &OpenChest::ChestGift::shieldGift, "shieldPanel", &OpenChest::shieldPanel, 3},
+    {PowerKind::FREEZEALL, &OpenChest::ChestGift::freezeGift, "freezePanel", &OpenChest::freezePanel, 3},
+    {PowerKind::CENTER, &OpenChest::ChestGift::centerGift, "centerPanel", &OpenChest::centerPanel, 4},
+}};
+static_assert(InKindOrder(chestPowerGifts));

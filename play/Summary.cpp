@@ -1,6 +1,7 @@
 #include "play/Summary.h"
 
 #include "data/DataManager.h"
+#include "data/SavedPowers.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 
@@ -17,11 +18,9 @@ nlohmann::json LevelSummary() {
     out["minCenter"] = level->minCenter;
     out["storedGold"] = DataManager::GetInstance().GetGoldStorage();
     const PowersData powers = DataManager::GetInstance().GetPowersData();
-    out["powers"] = {{"ghostArrow", powers.ghostArrowCount},
-                     {"slowMotion", powers.slowMotionCount},
-                     {"targetsShield", powers.targetsShieldCount},
-                     {"freezeAll", powers.freezeAllCount},
-                     {"centerShoot", powers.centerShootCount}};
+    // Each count under the name of the bow's flag for that power.
+    nlohmann::json& counts = out["powers"] = nlohmann::json::object();
+    for (const SavedPower& p : savedPowers) counts[p.offeredName] = powers.*p.count;
     if (game->state() == GameController::GState::FINISHED) {
         out["starsNumber"] = level->starsNumber;
         out["goldBonus"] = level->goldBonus;

@@ -10,15 +10,12 @@
 #include "data/DataManager.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
+#include "powers/PowerKinds.h"
 #include "shooting/ArrowController.h"
 
 namespace {
 
 size_t Index(PowerController::CVPower power) { return size_t(power); }
-
-void SetActive(const Ref<Button>& button, bool active) {
-    if (Button* b = button.get()) b->sceneObject()->SetActive(active);
-}
 
 void ShowCount(const Ref<Text>& label, int count) {
     if (Text* t = label.get()) t->text = count >= 1 ? std::to_string(count) : "+";
@@ -36,31 +33,23 @@ void PowerController::OnFirstTick() {
 void PowerController::OnDisabled() {
     // A routine cut short (the scene left) never reaches its last step: clear
     // what it set, so no power runs on into the next level scene.
-    auto cut = [this](CVPower power) { return lockedUntil[Index(power)] > 0.f; };
-    if (cut(CVPower::SLOWMOTION)) TargetController::inSlowMotion = BShController::inSlowMotion = false;
-    if (cut(CVPower::FREEZEALL)) TargetController::inFreeze = BShController::inFreeze = false;
-    if (cut(CVPower::TARGETSSHIELD)) TargetController::inShield = AnimalController::inShield = false;
-    Unlock(CVPower::SLOWMOTION, slowMotionButton.get());
-    Unlock(CVPower::FREEZEALL, freezeAllButton.get());
-    Unlock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
-    Unlock(CVPower::CENTER, centerShootButton.get());
+    for (const PowerKindRow& row : powerKinds) {
+        if (lockedUntil[Index(row.kind)] <= 0.f) continue;
+        SetEffect(row.kind, false);
+        Unlock(row.kind);
+    }
 }
 
 void PowerController::LoadBowPowersButton() {
     // Only activates: the buttons of powers the bow lacks stay as the scene has them.
-    if (bowPower.ghostArrow) SetActive(ghostArrowButton, true);
-    if (bowPower.slowMotion) SetActive(slowMotionButton, true);
-    if (bowPower.targetsShield) SetActive(targetsShieldButton, true);
-    if (bowPower.freezeAll) SetActive(freezeAllButton, true);
-    if (bowPower.centerShoot) SetActive(centerShootButton, true);
+    for (const PowerKindRow& row : powerKinds)
+        if (Offers(row.kind))
+            if (Button* button = (this->*row.button).get()) button->sceneObject()->SetActive(true);
 }
 
 void PowerController::LoadBowPowersCount() {
-    if (bowPower.ghostArrow) ShowCount(ghostArrowCount, powersData.ghostArrowCount);
-    if (bowPower.slowMotion) ShowCount(slowMotionCount, powersData.slowMotionCount);
-    if (bowPower.targetsShield) ShowCount(targetsShieldCount, powersData.targetsShieldCount);
-    if (bowPower.freezeAll) ShowCount(freezeAllCount, powersData.freezeAllCount);
-    if (bowPower.centerShoot) ShowCount(centerShootCount, powersData.centerShootCount);
+    for (const PowerKindRow& row : powerKinds)
+        if (Offers(row.kind)) ShowCount(this->*row.count, CountOf(row.kind));
 }
 
 void PowerController::ReloadPowersData() {
@@ -107,51 +96,55 @@ void PowerController::UseTimedPower(CVPower power, Routine (PowerController::*ro
 }
 
 Routine PowerController::SlowTime() {
-    Lock(CVPower::SLOWMOTION, slowMotionButton.get());
-    TargetController::inSlowMotion = true;
-    BShController::inSlowMotion = true;
+    Lock(CVPower::SLOWMOTION);
+    SetEffect(CVPower::SLOWMOTION, true);
     co_await WaitSeconds{effectSeconds};
-    TargetController::inSlowMotion = false;
-    BShController::inSlowMotion = false;
-    Unlock(CVPower::SLOWMOTION, slowMotionButton.get());
+    SetEffect(CVPower::SLOWMOTION, false);
+    Unlock(CVPower::SLOWMOTION);
 }
 
 Routine PowerController::FreezeTime() {
-    Lock(CVPower::FREEZEALL, freezeAllButton.get());
-    TargetController::inFreeze = true;
-    BShController::inFreeze = true;
+    Lock(CVPower::FREEZEALL);
+    SetEffect(CVPower::FREEZEALL, true);
     co_await WaitSeconds{effectSeconds};
-    TargetController::inFreeze = false;
-    BShController::inFreeze = false;
-    Unlock(CVPower::FREEZEALL, freezeAllButton.get());
+    SetEffect(CVPower::FREEZEALL, false);
+    Unlock(CVPower::FREEZEALL);
 }
 
 Routine PowerController::ShieldAllTargets() {
-    Lock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
-    TargetController::inShield = true;
-    AnimalController::inShield = true;
+    Lock(CVPower::TARGETSSHIELD);
+    SetEffect(CVPower::TARGETSSHIELD, true);
     co_await WaitSeconds{effectSeconds};
-    TargetController::inShield = false;
-    AnimalController::inShield = false;
-    Unlock(CVPower::TARGETSSHIELD, targetsShieldButton.get());
+    SetEffect(CVPower::TARGETSSHIELD, false);
+    Unlock(CVPower::TARGETSSHIELD);
 }
 
 Routine PowerController::ShootTargetCenter() {
-    Lock(CVPower::CENTER, centerShootButton.get());
+    Lock(CVPower::CENTER);
     co_await WaitSeconds{1.f};
     if (GameController* game = GameController::instance.get()) game->centerShoot += 1;
     co_await WaitSeconds{1.f};
-    Unlock(CVPower::CENTER, centerShootButton.get());
+    Unlock(CVPower::CENTER);
 }
 
-void PowerController::Lock(CVPower power, Button* button) {
-    if (button) button->interactable = false;
+void PowerController::SetEffect(CVPower power, bool on) {
+    switch (power) {
+        case CVPower::SLOWMOTION: TargetController::inSlowMotion = BShController::inSlowMotion = on; break;
+        case CVPower::TARGETSSHIELD: TargetController::inShield = AnimalController::inShield = on; break;
+        case CVPower::FREEZEALL: TargetController::inFreeze = BShController::inFreeze = on; break;
+        case CVPower::GHOST:
+        case CVPower::CENTER: break;  // they work on the arrow and the game's counter, not through flags
+    }
+}
+
+void PowerController::Lock(CVPower power) {
+    if (Button* button = (this->*PowerKindOf(power).button).get()) button->interactable = false;
     lockedUntil[Index(power)] = GameTime::sinceStart() + LockSeconds(power);
 }
 
-void PowerController::Unlock(CVPower power, Button* button) {
+void PowerController::Unlock(CVPower power) {
     if (lockedUntil[Index(power)] <= 0.f) return;
-    if (button) button->interactable = true;
+    if (Button* button = (this->*PowerKindOf(power).button).get()) button->interactable = true;
     lockedUntil[Index(power)] = 0.f;
 }
 
@@ -202,48 +195,19 @@ Routine PowerController::OnVideoFailed() {
 
 // --- what the panel's look reads -----------------------------------------------
 
-bool PowerController::Offers(CVPower power) const {
-    switch (power) {
-        case CVPower::GHOST: return bowPower.ghostArrow;
-        case CVPower::SLOWMOTION: return bowPower.slowMotion;
-        case CVPower::TARGETSSHIELD: return bowPower.targetsShield;
-        case CVPower::FREEZEALL: return bowPower.freezeAll;
-        case CVPower::CENTER: return bowPower.centerShoot;
-    }
-    return false;
-}
+bool PowerController::Offers(CVPower power) const { return bowPower.*SavedPowerOf(power).offered; }
 
-int PowerController::CountOf(CVPower power) const {
-    switch (power) {
-        case CVPower::GHOST: return powersData.ghostArrowCount;
-        case CVPower::SLOWMOTION: return powersData.slowMotionCount;
-        case CVPower::TARGETSSHIELD: return powersData.targetsShieldCount;
-        case CVPower::FREEZEALL: return powersData.freezeAllCount;
-        case CVPower::CENTER: return powersData.centerShootCount;
-    }
-    return 0;
-}
+int PowerController::CountOf(CVPower power) const { return powersData.*SavedPowerOf(power).count; }
 
 float PowerController::LockedFor(CVPower power) const {
     const float until = lockedUntil[Index(power)];
     return until > 0.f ? std::max(0.f, until - GameTime::sinceStart()) : 0.f;
 }
 
-float PowerController::LockSeconds(CVPower power) {
-    switch (power) {
-        case CVPower::GHOST: return 0.f;
-        case CVPower::CENTER: return 2.f;
-        default: return effectSeconds;
-    }
-}
+float PowerController::LockSeconds(CVPower power) { return PowerKindOf(power).lockSeconds; }
 
 int* PowerController::CountField(CVPower power) {
-    switch (power) {
-        case CVPower::GHOST: return &powersData.ghostArrowCount;
-        case CVPower::SLOWMOTION: return &powersData.slowMotionCount;
-        case CVPower::TARGETSSHIELD: return &powersData.targetsShieldCount;
-        case CVPower::FREEZEALL: return &powersData.freezeAllCount;
-        case CVPower::CENTER: return &powersData.centerShootCount;
-    }
-    return nullptr;
+    // A request for a power outside the table raises nothing.
+    if (Index(power) >= powerCount) return nullptr;
+    return &(powersData.*SavedPowerOf(power).count);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The level's power panel: a button and a count for each of the five powers
+// The level's power panel: a button and a count for each of the powers
 // the equipped bow offers. A press spends one and saves the counts at once;
 // a spent power offers a rewarded video that refills it by one instead.
 
@@ -12,10 +12,11 @@
 #include "core/ui/Ui.h"
 #include "data/BowPower.h"
 #include "data/PowersData.h"
+#include "data/SavedPowers.h"
 
 class PowerController final : public Behaviour {
 public:
-    enum class CVPower { GHOST = 0, SLOWMOTION = 1, TARGETSSHIELD = 2, FREEZEALL = 3, CENTER = 4 };
+    using CVPower = PowerKind;
 
     Ref<Text> videoStatusText;        // editor-set
     Ref<Button> ghostArrowButton;     // editor-set
@@ -74,10 +75,12 @@ private:
     Routine FreezeTime();
     Routine ShieldAllTargets();
     Routine ShootTargetCenter();
-    void Lock(CVPower power, Button* button);
-    void Unlock(CVPower power, Button* button);
+    // Sets or clears the class-wide flags through which a timed power works.
+    static void SetEffect(CVPower power, bool on);
+    void Lock(CVPower power);
+    void Unlock(CVPower power);
     int* CountField(CVPower power);
 
     std::string text;  // the failure message OnVideoFailed shows
-    std::array<float, 5> lockedUntil{};  // game time at which each button unlocks
+    std::array<float, powerCount> lockedUntil{};  // game time at which each button unlocks
 };

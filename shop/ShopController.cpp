@@ -47,20 +47,7 @@ const BowSavedData* FindRecord(const std::vector<BowSavedData>& list, int id) {
     return nullptr;
 }
 
-struct PowerRow {
-    int PowersData::*price;
-    int PowersData::*count;
-};
-PowerRow RowOf(ShopController::Powers kind) {
-    switch (kind) {
-        case ShopController::Powers::GHOST: return {&PowersData::ghostPrice, &PowersData::ghostArrowCount};
-        case ShopController::Powers::SLOW: return {&PowersData::slowPrice, &PowersData::slowMotionCount};
-        case ShopController::Powers::SHIELD: return {&PowersData::shieldPrice, &PowersData::targetsShieldCount};
-        case ShopController::Powers::FREEZE: return {&PowersData::freezePrice, &PowersData::freezeAllCount};
-        case ShopController::Powers::CENTER: break;
-    }
-    return {&PowersData::centerPrice, &PowersData::centerShootCount};
-}
+const SavedPower& SavedRowOf(ShopController::Powers kind) { return SavedPowerOf(PowerKind(kind)); }
 
 }  // namespace
 
@@ -147,17 +134,13 @@ void ShopController::ChangeBows() {
     }
 
     if (Text* text = bonusText.get()) text->text = Number("Bonus: ", bow->bowPower.arrowBonus);
-    const auto line = [this](const Ref<Text>& ref, bool offered) {
-        if (Text* text = ref.get()) {
+    for (const ShopPowerRow& row : shopPowerRows) {
+        const bool offered = bow->bowPower.*SavedRowOf(row.kind).offered;
+        if (Text* text = (this->*row.line).get()) {
             text->text = offered ? "Yes" : "No";
             text->color = offered ? yesColor : noColor;
         }
-    };
-    line(ghostArrowText, bow->bowPower.ghostArrow);
-    line(slowMotionText, bow->bowPower.slowMotion);
-    line(targetsShieldText, bow->bowPower.targetsShield);
-    line(freezAllText, bow->bowPower.freezeAll);
-    line(centerShootText, bow->bowPower.centerShoot);
+    }
 
     const size_t index = size_t(bow - bows.data());
     if (Text* text = bowNameText.get()) text->text = index < bowNames.size() ? bowNames[index] : "";
@@ -221,7 +204,7 @@ void ShopController::BuyCenterPower() { BuyPower(Powers::CENTER); }
 void ShopController::BuyPower(Powers kind) {
     DataManager& data = DataManager::GetInstance();
     const int gold = data.GetGoldStorage();
-    const PowerRow row = RowOf(kind);
+    const SavedPower& row = SavedRowOf(kind);
     const int price = powersData.*row.price;
     // A negative price from a damaged file would pay the player for buying.
     if (gold < price || price < 0) {
@@ -240,19 +223,10 @@ void ShopController::LoadPowers() {
     DataManager& data = DataManager::GetInstance();
     const int gold = data.GetGoldStorage();
     powersData = data.GetPowersData();
-    const struct {
-        Powers kind;
-        Ref<Text> count;
-        Ref<Button> buy;
-    } rows[] = {{Powers::GHOST, powerGhostText, powerGhostBuyButton},
-                {Powers::SLOW, powerSlowText, powerSlowBuyButton},
-                {Powers::SHIELD, powerShieldText, powerShieldBuyButton},
-                {Powers::FREEZE, powerFreezeText, powerFreezeBuyButton},
-                {Powers::CENTER, powerCenterText, powerCenterBuyButton}};
-    for (const auto& r : rows) {
-        const PowerRow row = RowOf(r.kind);
-        if (Text* count = r.count.get()) count->text = std::to_string(powersData.*row.count);
-        if (Text* price = LabelOf(r.buy.get())) {
+    for (const ShopPowerRow& r : shopPowerRows) {
+        const SavedPower& row = SavedRowOf(r.kind);
+        if (Text* count = (this->*r.count).get()) count->text = std::to_string(powersData.*row.count);
+        if (Text* price = LabelOf((this->*r.buy).get())) {
             // The label shows the price that is charged, whatever the file holds.
             price->text = std::to_string(powersData.*row.price);
             price->color = gold < powersData.*row.price ? kRed : kWhite;
@@ -267,9 +241,10 @@ void ShopController::TryResetinDateTime() {
     // Whole seconds, cut toward zero: open from one second before the moment on.
     if ((now - record.lastDateTime).ticks / TimeSpan::TicksPerSecond >= 0) record.dailyLimitReached = false;
     // A clock set back past the last paid video would keep the offer closed
-    // for as long as it was set back; a closed offer waits one day at most.
-    if (record.dailyLimitReached && (record.lastDateTime - now).ticks > TimeSpan::TicksPerDay)
-        record.lastDateTime = now.AddDays(1);
+    // for as long as it was set back; a closed offer waits its days at most.
+    const int64_t wait = int64_t(DailyAdGoldData::limitDays) * TimeSpan::TicksPerDay;
+    if (record.dailyLimitReached && (record.lastDateTime - now).ticks > wait)
+        record.lastDateTime = now.AddDays(DailyAdGoldData::limitDays);
     data.SetLastDateTime(record);
 }
 
@@ -313,7 +288,7 @@ void ShopController::OnVideoSuccess() {
     const int sum = AddGold(record.GetRewardedAdGold(), record.goldEarnedFromAd);
     record.dailyLimitReached = sum >= record.GetGoldEarnDayLimit();
     record.goldEarnedFromAd = record.dailyLimitReached ? 0 : sum;
-    record.lastDateTime = DateTime::Now().AddDays(1);
+    record.lastDateTime = DateTime::Now().AddDays(DailyAdGoldData::limitDays);
     data.SetLastDateTime(record);
     StartCountUp();
     LoadBows();

@@ -4,6 +4,7 @@
 // equipped bows, powers and gold live only in the data store; the shop keeps
 // copies that it re-reads after every change.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "data/BowData.h"
 #include "data/BowSavedData.h"
 #include "data/PowersData.h"
+#include "data/SavedPowers.h"
 
 class FadeEffect;
 
 class ShopController final : public Behaviour {
 public:
+    // In the order and with the values of PowerKind.
     enum class Powers { GHOST = 0, SLOW = 1, SHIELD = 2, FREEZE = 3, CENTER = 4 };
 
     Ref<FadeEffect> fade;                   // editor-set
@@ -115,3 +118,36 @@ private:
     Color goldColorBeforeFlash = Color::white();
     RoutineHandle videoFailed;
 };
+
+/// The shop's own fields and action for each power, in the order of
+/// data/SavedPowers.h; the scene objects carry the fields' names.
+class ShopPowerRow {
+public:
+    ShopController::Powers kind;
+    const char* lineName;  // the shown bow offers it: "Yes" or "No"
+    Ref<Text> ShopController::*line;
+    const char* countName;  // how many are owned
+    Ref<Text> ShopController::*count;
+    const char* buyName;  // buys one; its child text shows the price
+    Ref<Button> ShopController::*buy;
+    void (ShopController::*purchase)();  // the buy button's action
+};
+
+inline constexpr std::array<ShopPowerRow, powerCount> shopPowerRows{{
+    {ShopController::Powers::GHOST, "ghostArrowText", &ShopController::ghostArrowText, "powerGhostText",
+     &ShopController::powerGhostText, "powerGhostBuyButton", &ShopController::powerGhostBuyButton,
+     &ShopController::BuyGhostPower},
+    {ShopController::Powers::SLOW, "slowMotionText", &ShopController::slowMotionText, "powerSlowText",
+     &ShopController::powerSlowText, "powerSlowBuyButton", &ShopController::powerSlowBuyButton,
+     &ShopController::BuySlowPower},
+    {ShopController::Powers::SHIELD, "targetsShieldText", &ShopController::targetsShieldText, "powerShieldText",
+     &ShopController::powerShieldText, "powerShieldBuyButton", &ShopController::powerShieldBuyButton,
+     &ShopController::BuyShieldPower},
+    {ShopController::Powers::FREEZE, "freezAllText", &ShopController::freezAllText, "powerFreezeText",
+     &ShopController::powerFreezeText, "powerFreezeBuyButton", &ShopController::powerFreezeBuyButton,
+     &ShopController::BuyFreezePower},
+    {ShopController::Powers::CENTER, "centerShootText", &ShopController::centerShootText, "powerCenterText",
+     &ShopController::powerCenterText, "powerCenterBuyButton", &ShopController::powerCenterBuyButton,
+     &ShopController::BuyCenterPower},
+}};
+static_assert(InKindOrder(shopPowerRows));
