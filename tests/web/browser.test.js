@@ -1,8 +1,9 @@
 // The browser build in Debian's headless Chromium, played as a person plays
 // it: the home screen, then Level01 won with the mouse at a recorded
 // replay's points and times, then a reload and a browser restart that must
-// find the level's stars and the gold again. Any page error, console error or
-// failed request fails it.
+// find the level's stars and the gold again, and a damaged save in the
+// browser's storage set aside. Any page error, console error or failed
+// request fails it.
 //
 //   node --test tests/web/browser.test.js      (after make web-build)
 // ARCHERY_WEB_PAGE names another build's page folder.
@@ -84,14 +85,37 @@ async function expectProgress(page, progress) {
   assert.ok(elementNamed(select, 'levelButton2').interactable, 'Level02 is open');
 }
 
-function watchForProblems(page, problems) {
+// Reads or replaces a file of the data folder where the page keeps it: the
+// browser's IndexedDB, as Emscripten's IDBFS stores it (one database named
+// after the folder, entries keyed by path). Run in the page.
+async function storedFile(name, replacement) {
+  const request = (r) => new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+  const [info] = await indexedDB.databases();
+  const db = await request(indexedDB.open(info.name));
+  const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+  const key = `${info.name}/${name}`;
+  if (replacement !== undefined) {
+    await request(store.put({timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(replacement)}, key));
+  }
+  const entry = await request(store.get(key));
+  db.close();
+  return entry ? new TextDecoder().decode(entry.contents) : null;
+}
+
+function watchForProblems(page, problems, server) {
+  // The browser asks for /favicon.ico for the documents other than the
+  // game's page (which names its icon), none of which the site has.
+  const favicon = (url) => new URL(url).pathname === '/favicon.ico';
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    if (m.type() === 'error' && !favicon(m.location().url || server.url)) problems.push(`console error: ${m.text()}`);
   });
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure().errorText}`));
   page.on('response', (r) => {
-    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+    if (r.status() >= 400 && !favicon(r.url())) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
 }
 
@@ -108,7 +132,7 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     fs.rmSync(profile, {recursive: true, force: true});
   });
   let page = (await browser.pages())[0] || (await browser.newPage());
-  watchForProblems(page, problems);
+  watchForProblems(page, problems, server);
   let progress;
 
   await t.test('the home screen appears', async () => {
@@ -146,9 +170,24 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     await browser.close();
     browser = await launch(profile, {width, height});
     page = (await browser.pages())[0] || (await browser.newPage());
-    watchForProblems(page, problems);
+    watchForProblems(page, problems, server);
     await page.goto(server.url);
     await expectProgress(page, progress);
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test('a damaged stored file is set aside as on the desktop', async () => {
+    // Damaged while no game runs on the page, which would copy its own over it.
+    await page.goto(`${server.url}manifest.webmanifest`);
+    assert.equal(await page.evaluate(storedFile, 'LevelsData.dat', 'not a save file'), 'not a save file');
+    await page.goto(server.url);
+    const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
+    assert.equal(home.saved.stars[0], 0, 'the levels start afresh');
+    assert.equal(home.saved.gold, progress.gold, 'the gold, in a file of its own, is kept');
+    await page.waitForFunction(() => Module.storageIdle === true, {timeout: 5000}).catch(() => {});
+    await page.goto(`${server.url}manifest.webmanifest`);
+    assert.equal(await page.evaluate(storedFile, 'LevelsData.dat.damaged'), 'not a save file', 'kept aside in storage');
+    assert.notEqual(await page.evaluate(storedFile, 'LevelsData.dat'), 'not a save file', 'replaced in storage');
     assert.deepEqual(problems, []);
   });
 });
