@@ -48,6 +48,10 @@ void AdsManager::OnDestroyed() {
     listening = false;
 }
 
+bool AdsManager::CanOfferVideo() {
+    return instance && AdsService::isInitialized() && Application::internetReachable();
+}
+
 bool AdsManager::ShowInterstitialAd() { return Show("video"); }
 
 bool AdsManager::ShowRewardedVideoAd() { return Show("rewardedVideo"); }

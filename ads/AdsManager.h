@@ -33,6 +33,10 @@ public:
     bool ShowInterstitialAd();
     /// Shows a rewarded video; false with no internet or nothing ready.
     bool ShowRewardedVideoAd();
+    /// Whether a video can be offered at all: an instance, the service set
+    /// up (it never is on a desktop) and the network there. Where it is
+    /// false no screen offers a video, since that offer could never be kept.
+    static bool CanOfferVideo();
 
     /// The service's game identifier for Android builds.
     const std::string& androidGameId() const { return androidID; }

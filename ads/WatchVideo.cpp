@@ -7,30 +7,29 @@
 
 namespace {
 
-void SetActive(UiControl* control, bool active) {
-    if (control) control->sceneObject()->SetActive(active);
-}
+void SetActive(const Ref<Button>& control, bool active) { control->sceneObject()->SetActive(active); }
 
-void SetStatus(const Ref<Text>& status, const std::string& text) {
-    if (Text* t = status.get()) t->text = text;
-}
+void SetStatus(const Ref<Text>& status, const std::string& text) { status->text = text; }
 
 }  // namespace
 
 void WatchVideo::OnFirstTick() { StartRoutine(StartVideoCountDown()); }
 
 Text* WatchVideo::WatchLabel() const {
-    Button* button = watchVideoButton.get();
-    return button ? button->sceneObject()->FindInChildren<Text>(true) : nullptr;
+    return watchVideoButton->sceneObject()->FindInChildren<Text>(true);
+}
+
+const char* WatchVideo::CauseOf(const TargetController* target, bool arrowsOut) {
+    return target ? "An arrow hit the bird!" : arrowsOut ? "Out of arrows!" : "Time is up!";
 }
 
 void WatchVideo::GameOver(TargetController* target, bool arrowsOut) {
     tc = target;
     arrowsFinished = arrowsOut;
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
-    SetActive(watchVideoButton.get(), true);
-    if (Text* cause = causeText.get())
-        cause->text = target ? "An arrow hit the bird!" : arrowsFinished ? "Out of arrows!" : "Time is up!";
+    videoStatusText->sceneObject()->SetActive(false);
+    SetActive(watchVideoButton, true);
+    if (Text* cause = causeText.get())  // optional
+        cause->text = CauseOf(target, arrowsFinished);
     Text* label = WatchLabel();
     if (!label) return;
     const int timeLeft = GameController::instance ? GameController::instance->timeLeft : 0;
@@ -48,10 +47,10 @@ Routine WatchVideo::StartVideoCountDown() {
     int counter = 5;
     co_await WaitSeconds{1.f};
     for (;;) {
-        if (Text* t = videoCountDownText.get()) t->text = std::to_string(counter);
+        videoCountDownText->text = std::to_string(counter);
         counter -= 1;
         if (isVideoClicked) {
-            if (Text* t = videoCountDownText.get()) t->sceneObject()->SetActive(false);
+            videoCountDownText->sceneObject()->SetActive(false);
             co_return;
         }
         if (counter < 0) break;
@@ -64,14 +63,13 @@ Routine WatchVideo::StartVideoCountDown() {
 void WatchVideo::ClosePanel() {
     if (TargetController* target = tc.get()) target->BirdKillEffect();
     GameController::SetState(GameController::GState::OVER);
-    if (GameController* game = GameController::instance.get())
-        if (SceneObject* over = game->gameOverPanel.get()) over->SetActive(true);
+    if (GameController* game = GameController::instance.get()) game->gameOverPanel->SetActive(true);
 }
 
 void WatchVideo::ShowVideo() {
     isVideoClicked = true;
-    SetActive(watchVideoButton.get(), false);
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
+    SetActive(watchVideoButton, false);
+    videoStatusText->sceneObject()->SetActive(true);
     if (!Application::internetReachable()) {
         OnRewardVideoAdFail("No internet connection!");
         return;
@@ -122,7 +120,7 @@ void WatchVideo::OnRewardVideoAdSuccess() {
 }
 
 Routine WatchVideo::ResumeFromReward() {
-    SetActive(closeButton.get(), false);
+    SetActive(closeButton, false);
     co_await WaitSeconds{1.f};
     SetStatus(videoStatusText, "2");
     co_await WaitSeconds{0.5f};

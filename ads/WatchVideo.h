@@ -7,6 +7,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -19,9 +20,13 @@ public:
     Ref<Text> videoStatusText;      // editor-set
     Ref<Text> videoCountDownText;   // editor-set
     Ref<Text> causeText;            // editor-set, optional: why the game stopped
+    REQUIRED_FIELDS(closeButton, watchVideoButton, videoStatusText, videoCountDownText)
 
     /// Seconds a time reward adds (the offer says 20).
     static constexpr int rewardSeconds = 22;
+
+    /// Why a game was lost, as the panels say it.
+    static const char* CauseOf(const TargetController* tc, bool arrowsFinished);
 
     /// Sets up the offer for the cause of the lost game.
     void GameOver(TargetController* tc, bool arrowsFinished);

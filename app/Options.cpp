@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <string_view>
 
@@ -51,8 +53,10 @@ std::string Usage() {
            "\n"
            "usage: archery [options]\n"
            "       archery save dump FILE | archery save dump --data-dir DIR\n"
-           "       archery solve LevelNN [--out FILE]         find a winning replay\n"
-           "       archery levels [--jobs N] [--out-dir DIR]  the difficulty table\n"
+           "       archery solve LevelNN [--out FILE] [--hint FILE]\n"
+           "                                                  find a winning replay\n"
+           "       archery levels [--jobs N] [--out-dir DIR] [--hints FILE]\n"
+           "                                                  the difficulty table\n"
            "\n"
            "  --headless               run without a window at a fixed 1/60 s per frame, then\n"
            "                           print a one-line JSON summary\n"
@@ -71,10 +75,11 @@ std::string Usage() {
            "  --internet on|off\n"
            "  --ads ready|none|fail|skip|finish\n"
            "  --safe-area L,T,R,B      pixels at each edge that a notch or rounded corner hides\n"
+           "  --resize-at S WxH        headless: the screen becomes W x H pixels at S seconds\n"
            "  --version                print the version\n"
            "  --help\n"
            "\n"
-           "In the window: F11 or Alt+Enter toggles fullscreen.\n";
+           "In the window: F11 or Alt+Enter toggles fullscreen; Escape goes back one screen.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
@@ -170,6 +175,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                 return std::nullopt;
             }
             o.ads = mode;
+        } else if (flag == "--resize-at") {
+            Options::Resize r;
+            std::string size;
+            if (!value(&v) || !value(&size)) return std::nullopt;
+            if (!ParseDouble(v, &r.at) || !(r.at >= 0 && r.at <= maxSeconds) || !ParseSize(size, &r.width, &r.height)) {
+                *error = "--resize-at wants SECONDS WIDTHxHEIGHT, not \"" + v + " " + size + "\"";
+                return std::nullopt;
+            }
+            o.resizes.push_back(r);
         } else if (flag == "--safe-area") {
             std::array<int, 4> insets{};
             if (!value(&v)) return std::nullopt;
@@ -195,6 +209,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         *error = "--draw-every-frame needs --headless (a window draws every frame)";
         return std::nullopt;
     }
+    if (!o.headless && !o.resizes.empty()) {
+        *error = "--resize-at needs --headless (resize the window itself)";
+        return std::nullopt;
+    }
     if (o.headless && o.record) {
         *error = "--record needs the window (leave out --headless)";
         return std::nullopt;
@@ -205,6 +223,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                  " screen";
         return std::nullopt;
     }
+    std::stable_sort(o.resizes.begin(), o.resizes.end(),
+                     [](const Options::Resize& a, const Options::Resize& b) { return a.at < b.at; });
     if (!o.headless && !o.sizeGiven) {
         o.width = 1280;
         o.height = 720;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ads/AdsService.h"
 #include "core/platform/Application.h"
@@ -30,6 +31,11 @@ struct Options {
     std::optional<bool> internet;
     std::optional<AdsMode> ads;
     std::optional<std::array<int, 4>> safeArea;  // --safe-area: left, top, right, bottom pixels
+    struct Resize {
+        double at = 0.0;  // seconds of run time
+        int width = 0, height = 0;
+    };
+    std::vector<Resize> resizes;  // --resize-at, headless: the screen changes size mid-run
 };
 
 /// Parses argv; nullopt with `error` set for an unknown flag or a bad value.

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr const char* kSolveUsage = "archery solve LevelNN [--out FILE] [--hint FILE]";
+
 std::string ScratchFolder(const std::string& scene) {
     return (std::filesystem::temp_directory_path() /
             ("archery-solve-" + std::to_string(::getpid()) + "-" + scene))
@@ -36,21 +38,76 @@ bool WriteReplay(const std::string& path, const std::vector<solver::Drag>& drags
     return true;
 }
 
+// The hints of the levels in order, one a line; a level not won has none.
+template <class HintFile>
+bool WriteHints(const std::string& path, const std::vector<std::string>& scenes, const HintFile& hintFile,
+                std::string* error) {
+    std::vector<std::string> rows;
+    for (const std::string& scene : scenes) {
+        std::ifstream in(hintFile(scene));
+        std::string line;
+        if (std::getline(in, line) && !line.empty()) rows.push_back(line);
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << "{\n  \"hints\": [\n";
+    for (size_t i = 0; i < rows.size(); ++i) out << "    " << rows[i] << (i + 1 < rows.size() ? ",\n" : "\n");
+    out << "  ]\n}\n";
+    if (!out.flush()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// The table for a person, on stderr so that stdout stays the fixture's lines:
+// each level's figures, then each stage's mean difficulty.
+void PrintTable(const std::vector<std::string>& lines) {
+    std::fprintf(stderr, "%-8s %6s %4s %6s %6s %10s %6s %5s\n", "level", "arrows", "goal", "time", "centre", "difficulty",
+                 "3star", "stars");
+    std::vector<double> stageSum;
+    std::vector<int> stageCount;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json row = nlohmann::json::parse(lines[i], nullptr, false);
+        if (!row.is_object()) continue;
+        const std::string scene = row.value("scene", "?");
+        if (!row.value("won", false)) {
+            std::fprintf(stderr, "%-8s not won: %s\n", scene.c_str(), row.value("reason", "").c_str());
+            continue;
+        }
+        const double d = row.value("difficulty", 0.0);
+        std::fprintf(stderr, "%-8s %6d %4d %6d %6.3f %10.3f %6.3f %5d\n", scene.c_str(), row.value("arrows", 0),
+                     row.value("minCenter", 0), row.value("timeLimit", 0), row.value("centreShare", 0.0), d,
+                     row.value("threeStarShare", 0.0), row.value("stars", 0));
+        const size_t stage = i / 10;
+        if (stageSum.size() <= stage) {
+            stageSum.resize(stage + 1, 0.0);
+            stageCount.resize(stage + 1, 0);
+        }
+        stageSum[stage] += d;
+        ++stageCount[stage];
+    }
+    std::fprintf(stderr, "stage means:");
+    for (size_t s = 0; s < stageSum.size(); ++s)
+        std::fprintf(stderr, " %.3f", stageCount[s] ? stageSum[s] / stageCount[s] : 0.0);
+    std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int RunSolveVerb(int argc, char** argv) {
-    std::string scene, outPath;
+    std::string scene, outPath, hintPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) outPath = argv[++i];
+        else if (a == "--hint" && i + 1 < argc) hintPath = argv[++i];
         else if (scene.empty() && !a.empty() && a[0] != '-') scene = a;
         else {
-            std::fprintf(stderr, "archery solve: unexpected \"%s\"\nusage: archery solve LevelNN [--out FILE]\n", a.c_str());
+            std::fprintf(stderr, "archery solve: unexpected \"%s\"\nusage: %s\n", a.c_str(), kSolveUsage);
             return 2;
         }
     }
     if (scene.empty()) {
-        std::fprintf(stderr, "usage: archery solve LevelNN [--out FILE]\n");
+        std::fprintf(stderr, "usage: %s\n", kSolveUsage);
         return 2;
     }
     Log::SetQuiet(true);
@@ -63,8 +120,17 @@ int RunSolveVerb(int argc, char** argv) {
     }
     const std::string scratch = ScratchFolder(scene);
     const solver::Solution sol = solver::SolveLevel(*it, scratch);
+    const nlohmann::json hint = sol.won && !hintPath.empty() ? solver::FirstShotHint(scene, *it, sol, scratch) : nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
+    if (!hint.is_null()) {
+        std::ofstream out(hintPath, std::ios::trunc);
+        out << hint.dump() << "\n";
+        if (!out.flush()) {
+            std::fprintf(stderr, "archery solve: cannot write %s\n", hintPath.c_str());
+            return 1;
+        }
+    }
 
     nlohmann::json line = sol.Figures(scene);
     if (sol.won && !outPath.empty()) {
@@ -82,16 +148,21 @@ int RunSolveVerb(int argc, char** argv) {
 
 int RunLevelsVerb(int argc, char** argv, const char* self) {
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    std::string outDir;
+    std::string outDir, hintsPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--jobs" && i + 1 < argc) jobs = unsigned(std::max(1, std::atoi(argv[++i])));
         else if (a == "--out-dir" && i + 1 < argc) outDir = argv[++i];
+        else if (a == "--hints" && i + 1 < argc) hintsPath = argv[++i];
         else {
-            std::fprintf(stderr, "usage: archery levels [--jobs N] [--out-dir DIR]\n");
+            std::fprintf(stderr, "usage: archery levels [--jobs N] [--out-dir DIR] [--hints FILE]\n");
             return 2;
         }
     }
+    // Each level's hint in a scratch file first, then all of them in one.
+    const std::string hintDir = ScratchFolder("hints");
+    if (!hintsPath.empty()) std::filesystem::create_directories(hintDir);
+    auto hintFile = [&](const std::string& scene) { return (std::filesystem::path(hintDir) / (scene + ".json")).string(); };
     Log::SetQuiet(true);
     // Run the very binary that was started, whatever PATH holds.
     std::string binary = self;
@@ -121,6 +192,7 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
                 std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
                 command += " --out '" + (std::filesystem::path(outDir) / (file + ".jsonl")).string() + "'";
             }
+            if (!hintsPath.empty()) command += " --hint '" + hintFile(scenes[i]) + "'";
             command += " 2>/dev/null";
             std::FILE* pipe = ::popen(command.c_str(), "r");
             std::string text;
@@ -142,6 +214,17 @@ int RunLevelsVerb(int argc, char** argv, const char* self) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         std::printf("%s\n", lines[i].c_str());
         failures += codes[i] != 0;
+    }
+    std::fflush(stdout);
+    PrintTable(lines);
+    if (!hintsPath.empty()) {
+        std::string error;
+        if (!WriteHints(hintsPath, scenes, hintFile, &error)) {
+            std::fprintf(stderr, "archery levels: %s\n", error.c_str());
+            ++failures;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(hintDir, ignored);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -37,6 +37,7 @@
 #include "core/ui/Ui.h"
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
+#include "data/PlayOptions.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/DataManager.h"
@@ -141,17 +142,31 @@ int RunHeadless(const Options& o) {
     if (o.replay) {
         std::string error;
         std::vector<ReplayEvent> events;
-        if (!ReplayFile::Load(*o.replay, &events, &error)) {
+        Preferences::Values options;
+        if (!ReplayFile::Load(*o.replay, &events, &error, &options)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             return 2;
         }
+        // The options it was recorded with; one without them was recorded with the defaults.
+        PlayOptions::ForRun(PlayOptions::FromValues(options));
         replay.emplace(std::move(events));
     }
     if (!StartScene(engine, o)) return 2;
 
     const float dt = 1.f / 60.f;
     const long frames = o.frames ? *o.frames : long(o.seconds.value_or(1.0) * 60.0 + 0.5);
+    size_t nextResize = 0;
     for (long i = 0; i < frames && !Quitting(); ++i) {
+        // A resize is due, as an event is, at the start of the frame whose run time reaches it.
+        for (; nextResize < o.resizes.size() && o.resizes[nextResize].at <= GameTime::realSinceStart() + dt + 1e-6;
+             ++nextResize) {
+            const Options::Resize& r = o.resizes[nextResize];
+            engine.SetScreenSize(r.width, r.height);
+            if (auto* offscreen = static_cast<HeadlessBackend*>(engine.backend()); offscreen && !offscreen->Resize(r.width, r.height)) {
+                std::fprintf(stderr, "archery: cannot draw offscreen: %s\n", offscreen->error().c_str());
+                return 1;
+            }
+        }
         // Events are due at the start of the frame whose run time reaches them.
         if (replay) {
             std::vector<AppEvent> app;
@@ -224,7 +239,7 @@ int RunWindow(const Options& o) {
     AudioSystem::WillOpenMixer();
     if (o.record) {
         std::string error;
-        if (!run->recorder.Open(*o.record, &error)) {
+        if (!run->recorder.Open(*o.record, &error, PlayOptions::Current().ToValues())) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             return 2;
         }

@@ -5,12 +5,12 @@
 
 void AnimalController::OnTick() {
     if (inShield == lastShieldStatus) return;
-    if (collider2D) collider2D->SetEnabled(!inShield);
+    collider2D->SetEnabled(!inShield);
     lastShieldStatus = inShield;
 }
 
 void AnimalController::OnTriggerContact(Collider& other) {
     if (!other.sceneObject()->HasTag(GameTags::arrowTag)) return;
     Destroy(other.sceneObject());
-    if (targetController) targetController->BirdKilled(sceneObject());
+    targetController->BirdKilled(sceneObject());
 }

@@ -3,6 +3,7 @@
 // the game ends through the target. The targets shield makes it untouchable.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/physics/Physics.h"
 
 class TargetController;
@@ -13,6 +14,7 @@ public:
     bool lastShieldStatus = false;
     Ref<Collider> collider2D;              // editor-set
     Ref<TargetController> targetController;  // editor-set
+    REQUIRED_FIELDS(collider2D, targetController)
 
     void OnTick() override;
     void OnTriggerContact(Collider& other) override;

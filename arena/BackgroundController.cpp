@@ -7,6 +7,7 @@ void BackgroundController::PrepareFitted(const SceneObject& background) {
 }
 
 void BackgroundController::Fit() {
+    fitted.Changed();
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
     if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit

@@ -17,7 +17,17 @@ void ColliderCleaner::OnFirstTick() {
     bottomCollider = MakeWall("BottomCollider");
     rightCollider = MakeWall("RightCollider");
     leftCollider = MakeWall("LeftCollider");
+    PlaceWalls();
+    for (const Ref<SceneObject>& wall : {topCollider, bottomCollider, rightCollider, leftCollider})
+        wall->tag = GameTags::cCleanerTag;
+}
 
+void ColliderCleaner::OnTick() {
+    if (fitted.Changed()) PlaceWalls();
+}
+
+void ColliderCleaner::PlaceWalls() {
+    fitted.Changed();
     Camera* cam = Camera::main();
     cameraPos = cam->transform()->position();
     screenSize = HalfViewSize(*cam);
@@ -38,7 +48,4 @@ void ColliderCleaner::OnFirstTick() {
     Transform* bottom = bottomCollider->transform();
     bottom->SetLocalScale({2.f * screenSize.x, colDepth, colDepth});
     bottom->SetPosition({cameraPos.x, cameraPos.y - screenSize.y - bottom->localScale().y, zPosition});
-
-    for (const Ref<SceneObject>& wall : {topCollider, bottomCollider, rightCollider, leftCollider})
-        wall->tag = GameTags::cCleanerTag;
 }

@@ -3,6 +3,7 @@
 // one removes itself, so no arrow flies on for ever.
 
 #include "core/objects/SceneObject.h"
+#include "arena/ViewMeasure.h"
 #include "core/Math.h"
 
 class ColliderCleaner final : public Behaviour {
@@ -11,9 +12,13 @@ public:
     float zPosition = 0.f;  // editor-set depth of the walls
 
     void OnFirstTick() override;
+    /// Moves the walls to the view's new edges when the screen changes shape.
+    void OnTick() override;
 
 private:
     SceneObject* MakeWall(const char* name);
+    void PlaceWalls();
+    ScreenShape fitted;
     Vector2 screenSize{};
     Ref<SceneObject> topCollider;
     Ref<SceneObject> bottomCollider;

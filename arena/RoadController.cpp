@@ -3,6 +3,7 @@
 #include "arena/ViewMeasure.h"
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
+#include "play/HitFeedback.h"
 
 void RoadController::PrepareFitted(const SceneObject& road, float cameraSize) {
     // As wide as the screen, its own height in the camera's pixels per unit.
@@ -13,6 +14,7 @@ void RoadController::PrepareFitted(const SceneObject& road, float cameraSize) {
 }
 
 void RoadController::Fit() {
+    fitted.Changed();
     if (!cam) cam = Camera::main();
     spriteRender = Find<SpriteRenderer>();
     if (!cam || !spriteRender || !spriteRender->sprite) return;  // nothing to fit
@@ -27,5 +29,7 @@ void RoadController::Fit() {
 }
 
 void RoadController::OnTriggerContact(Collider& other) {
-    if (other.sceneObject()->HasTag(GameTags::arrowTag)) Destroy(other.sceneObject(), 0.5f);
+    if (!other.sceneObject()->HasTag(GameTags::arrowTag)) return;
+    Destroy(other.sceneObject(), 0.5f);
+    if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->GroundMiss(other.sceneObject()->transform()->position());
 }

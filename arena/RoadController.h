@@ -4,6 +4,7 @@
 
 #include "core/objects/SceneObject.h"
 #include "core/Math.h"
+#include "arena/ViewMeasure.h"
 #include "core/render/Render.h"
 
 class RoadController final : public Behaviour {
@@ -11,6 +12,10 @@ public:
     /// Fits at once, as the background does (see BackgroundController).
     void OnCreate() override { Fit(); }
     void OnFirstTick() override { Fit(); }
+    /// Fits again when the screen changes shape.
+    void OnTick() override {
+        if (fitted.Changed()) Fit();
+    }
     /// As BackgroundController::PrepareFitted, for a level whose camera shows
     /// `cameraSize` units above and below its centre.
     static void PrepareFitted(const SceneObject& road, float cameraSize);
@@ -18,6 +23,7 @@ public:
 
 private:
     void Fit();
+    ScreenShape fitted;
     Ref<Camera> cam;
     Ref<SpriteRenderer> spriteRender;
     Vector2 screenSize{};

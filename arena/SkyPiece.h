@@ -5,6 +5,7 @@
 // coming round again from the other edge.
 
 #include "core/objects/SceneObject.h"
+#include "arena/ViewMeasure.h"
 #include "core/Math.h"
 
 class SkyPiece final : public Behaviour {
@@ -17,6 +18,9 @@ public:
     void OnTick() override;
 
 private:
+    void Fit();
+    ScreenShape fitted;
+    Vector2 placedAnchor{};  // the anchor's world position last fitted
     float viewLeft = 0.f;
     float viewRight = 0.f;
 };

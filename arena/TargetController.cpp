@@ -5,6 +5,7 @@
 #include "core/objects/GameTags.h"
 #include "core/physics/Physics.h"
 #include "play/GameController.h"
+#include "play/HitFeedback.h"
 #include "shooting/ArrowController.h"
 
 int TargetController::RingGold(float y) {
@@ -22,8 +23,7 @@ void TargetController::OnFirstTick() { animator = ParentAnimator(*this); }
 void TargetController::OnTick() {
     FollowSpeedFlags(animator.get(), inSlowMotion, lastSlowStatus, inFreeze, lastFreezStatus);
     if (inShield != lastShieldStatus) {
-        for (const Ref<SceneObject>& shield : targetShileds)
-            if (shield) shield->SetActive(inShield);
+        for (const Ref<SceneObject>& shield : targetShileds) shield->SetActive(inShield);
         lastShieldStatus = inShield;
     }
 }
@@ -34,16 +34,19 @@ void TargetController::OnTriggerContact(Collider& other) {
     if (AudioManager::instance) AudioManager::instance->PlayTargetImpactEffet();
     ArrowController* controller = arrow->Find<ArrowController>();
     if (!controller) return;
-    SceneObject* head = controller->head.get();
-    if (head) head->transform()->SetParent(transform(), true);
+    SceneObject& head = *controller->head;
+    head.transform()->SetParent(transform(), true);
     arrow->transform()->SetParent(transform(), true);
+    // The arrow finds its body and collider at its first tick, which a fresh arrow may not have had yet.
     if (RigidBody* body = controller->mRigidbody2D.get()) {
         body->SetVelocity({0.f, 0.f});
         body->SetBodyType(BodyType::Static);
     }
     if (controller->collider2D) controller->collider2D->SetEnabled(false);
     Destroy(arrow, 0.2f);
-    if (head) TargetHit(head->transform()->localPosition().xy());
+    const Vector2 local = head.transform()->localPosition().xy();
+    TargetHit(local);
+    if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->Hit(*this, RingGold(local.y), head.transform()->position());
 }
 
 void TargetController::TargetHit(Vector2 hitPos) {
@@ -63,6 +66,6 @@ void TargetController::BirdKillEffect() {
     // same frame must not show the effect again.
     if (!bird || bird == removedBird.get()) return;
     removedBird = bird;
-    if (birdKillEffect) Copy(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
+    Copy(*birdKillEffect, bird->transform()->position(), Quaternion::identity(), transform());
     Destroy(bird);
 }

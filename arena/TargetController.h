@@ -7,6 +7,7 @@
 
 #include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 
 class TargetController final : public Behaviour {
@@ -19,6 +20,7 @@ public:
     bool lastShieldStatus = false;
     Ref<SceneObject> birdKillEffect;            // editor-set template
     std::vector<Ref<SceneObject>> targetShileds;  // editor-set
+    REQUIRED_FIELDS(birdKillEffect, targetShileds)
 
     /// Gold of the ring at local height `y` (0 outside the rings).
     static int RingGold(float y);
@@ -30,7 +32,7 @@ public:
     /// Records the hit bird and ends the game through the game controller.
     void BirdKilled(SceneObject* animal);
     /// Removes the recorded bird, if it still exists, and shows the bird-kill
-    /// effect in its place (once; without an effect template the bird still goes).
+    /// effect in its place (once).
     void BirdKillEffect();
 
 private:

@@ -31,30 +31,29 @@ void AudioManager::LoadSettings() {
     if (!GameController::instance) return;
     if (canPlayMusic) {
         PlayBackgroundMusic();
-    } else if (AudioSource* music = backgroundSource.get()) {
-        music->Stop();
+    } else {
+        backgroundSource->Stop();
     }
 }
 
 void AudioManager::PlayBackgroundMusic() {
     if (!canPlayMusic) return;
-    if (AudioSource* music = backgroundSource.get()) music->Play();
+    backgroundSource->Play();
 }
 
-void AudioManager::StopBackgroundMusic() {
-    if (AudioSource* music = backgroundSource.get()) music->Stop();
-}
+void AudioManager::StopBackgroundMusic() { backgroundSource->Stop(); }
 
 void AudioManager::StopAllGameEffects() {
     StopBackgroundMusic();
-    if (AudioSource* effects = effectSource.get()) effects->Stop();
+    effectSource->Stop();
+    feedbackSource->Stop();
 }
 
 void AudioManager::PlayTimesUpEffect() { PlayEffect(timesUpEffect, 1.f); }
 
 void AudioManager::StopTimesUpEffect() {
     if (!canPlayEffect) return;
-    if (AudioSource* effects = effectSource.get()) effects->Stop();
+    effectSource->Stop();
 }
 
 void AudioManager::PlayArrowReleaseEffect() { PlayEffect(releaseEffect, 0.5f); }
@@ -63,5 +62,18 @@ void AudioManager::PlayTargetImpactEffet() { PlayEffect(targetImpact, 1.f); }
 
 void AudioManager::PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!canPlayEffect) return;
-    if (AudioSource* effects = effectSource.get()) effects->PlayOneShot(clip, volumeScale);
+    effectSource->PlayOneShot(clip, volumeScale);
+}
+
+void AudioManager::PlayBullseyeEffect() { PlayFeedback(bullseyeEffect, 1.f); }
+
+void AudioManager::PlayMissEffect() { PlayFeedback(missEffect, 0.8f); }
+
+void AudioManager::PlayFullPullEffect() { PlayFeedback(fullPullEffect, 0.6f); }
+
+void AudioManager::PlayPowerEndEffect() { PlayFeedback(powerEndEffect, 0.7f); }
+
+void AudioManager::PlayFeedback(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
+    if (!canPlayEffect) return;
+    feedbackSource->PlayOneShot(clip, volumeScale);
 }

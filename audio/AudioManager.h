@@ -6,6 +6,7 @@
 
 #include "core/audio/Audio.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 
 class AudioManager final : public Behaviour {
 public:
@@ -15,6 +16,15 @@ public:
     std::shared_ptr<const AudioClip> releaseEffect;    // editor-set
     std::shared_ptr<const AudioClip> targetImpact;     // editor-set
     std::shared_ptr<const AudioClip> timesUpEffect;    // editor-set
+    // How a shot feels, on a source of their own: the end of a level cuts the
+    // effect source, and the winning shot's sound must ring out.
+    Ref<AudioSource> feedbackSource;                   // editor-set
+    std::shared_ptr<const AudioClip> bullseyeEffect;   // editor-set: a centre hit
+    std::shared_ptr<const AudioClip> missEffect;       // editor-set: an arrow into the ground or a wall
+    std::shared_ptr<const AudioClip> fullPullEffect;   // editor-set: the bow at its pull limit
+    std::shared_ptr<const AudioClip> powerEndEffect;   // editor-set: a power wearing off
+    REQUIRED_FIELDS(backgroundSource, effectSource, releaseEffect, targetImpact, timesUpEffect, feedbackSource,
+                    bullseyeEffect, missEffect, fullPullEffect, powerEndEffect)
 
     /// Reads both settings again and, in a level, brings the music in line.
     void LoadSettings();
@@ -32,6 +42,14 @@ public:
     void PlayArrowReleaseEffect();
     /// An arrow striking a target, a shield or a blocker.
     void PlayTargetImpactEffet();
+    /// A centre hit.
+    void PlayBullseyeEffect();
+    /// An arrow into the ground or a wall.
+    void PlayMissEffect();
+    /// The bow reaching its pull limit.
+    void PlayFullPullEffect();
+    /// A power wearing off.
+    void PlayPowerEndEffect();
 
     /// Whether music may play, as last read by LoadSettings.
     bool musicAllowed() const { return canPlayMusic; }
@@ -46,6 +64,7 @@ public:
 
 private:
     void PlayEffect(const std::shared_ptr<const AudioClip>& clip, float volumeScale);
+    void PlayFeedback(const std::shared_ptr<const AudioClip>& clip, float volumeScale);
 
     bool canPlayMusic = false;
     bool canPlayEffect = false;

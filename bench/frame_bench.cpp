@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/Content.h"
@@ -35,9 +36,11 @@
 #include "core/objects/Scene.h"
 #include "core/platform/Application.h"
 #include "core/platform/Log.h"
+#include "core/platform/Preferences.h"
 #include "core/sdl/SceneRenderer.h"
 #include "core/ui/Ui.h"
 #include "core/time/GameTime.h"
+#include "data/PlayOptions.h"
 
 namespace {
 
@@ -121,6 +124,16 @@ double TimedFrames(Engine& engine, HeadlessBackend& backend, int timed, std::vec
     return ms;
 }
 
+// A full-pull shot as the replays make it, from the left half of the screen.
+void Shoot(Engine& engine) {
+    using T = PointerEvent::Type;
+    for (const auto& [type, x, y, frames] : {std::tuple{T::Down, 400.f, 540.f, 5}, std::tuple{T::Move, 320.f, 552.f, 2},
+                                             std::tuple{T::Move, 240.f, 564.f, 14}, std::tuple{T::Up, 240.f, 564.f, 1}}) {
+        engine.PushPointer({type, PointerDevice::Mouse, {x, y}});
+        for (int i = 0; i < frames; ++i) engine.Frame(kDt);
+    }
+}
+
 void Skip(Engine& engine, int frames) {
     engine.SetRendering(false);
     for (int i = 0; i < frames; ++i) engine.Frame(kDt);
@@ -149,8 +162,8 @@ int main(int argc, char** argv) {
     EnsurePersistentObjects();
     Floor floor(backend->renderer());
 
-    std::vector<double> memcpyMs, blitMs, playMs, panelMs, fadeMs;
-    std::vector<double> playShare, panelShare, fadeShare;
+    std::vector<double> memcpyMs, blitMs, playMs, hitMs, shakeMs, panelMs, fadeMs;
+    std::vector<double> playShare, hitShare, shakeShare, panelShare, fadeShare;
     for (int round = 0; round < rounds; ++round) {
         // A fresh level each round: its fade, then play, then the pause panel.
         if (round == 0) engine.LoadFirstScene("Level01");
@@ -162,6 +175,16 @@ int main(int argc, char** argv) {
         fadeMs.push_back(TimedFrames(engine, *backend, 24, &fadeShare));
         Skip(engine, 60 * 4);  // the start panel's count-down
         playMs.push_back(TimedFrames(engine, *backend, 60, &playShare));
+        // A shot lands: its ring light, rising gold, sparks or dust on screen;
+        // every other round with the screen shake of a centre hit allowed,
+        // which moves the whole picture for a quarter of a second.
+        const bool shake = round % 2 == 1;
+        Preferences::SetInt(PlayOptions::screenShakeTag, shake ? 1 : 0);
+        engine.SetRendering(false);
+        Shoot(engine);
+        Skip(engine, 26);
+        if (shake) shakeMs.push_back(TimedFrames(engine, *backend, 30, &shakeShare));
+        else hitMs.push_back(TimedFrames(engine, *backend, 30, &hitShare));
         Click(engine, "pauseButton");
         Skip(engine, 30);  // the panel's entrance
         panelMs.push_back(TimedFrames(engine, *backend, 30, &panelShare));
@@ -180,10 +203,13 @@ int main(int argc, char** argv) {
     row("memcpy of one screen", Median(memcpyMs), nullptr);
     row("opaque full-screen blit", blit, nullptr);
     row("play frame", Median(playMs), &playShare);
+    row("play frame, a hit's effects", Median(hitMs), &hitShare);
+    if (!shakeMs.empty()) row("  the same, shake allowed", Median(shakeMs), &shakeShare);
     row("panel frame", Median(panelMs), &panelShare);
     row("fade frame", Median(fadeMs), &fadeShare);
-    std::printf("  goals: play <= 3x blit (%s), panel <= 6x blit (%s)\n",
-                Median(playMs) <= 3.0 * blit ? "met" : "not met", Median(panelMs) <= 6.0 * blit ? "met" : "not met");
+    std::printf("  goals: play <= 3x blit (%s), with a hit's effects (%s), panel <= 6x blit (%s)\n",
+                Median(playMs) <= 3.0 * blit ? "met" : "not met", Median(hitMs) <= 3.0 * blit ? "met" : "not met",
+                Median(panelMs) <= 6.0 * blit ? "met" : "not met");
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "arena/AnimalController.h"
+#include "arena/ArenaPlace.h"
 #include "arena/ColliderCleaner.h"
 #include "arena/TargetController.h"
 #include "core/animation/Animator.h"
 #include "core/Engine.h"
 #include "core/render/Render.h"
+#include "content/Feedback.h"
 #include "core/objects/Scene.h"
 
 // Layout of "arena" in assets/levels.json (units of the world, y up):
@@ -37,31 +39,6 @@ using nlohmann::json;
 float Num(const json& j, const char* key, float fallback) {
     const auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-// The arena's width on this screen. Layouts are authored for 16:9; a
-// narrower view squeezes every x toward the middle, so that boards keep their
-// order and spacing instead of piling up on the right edge; a wider one keeps
-// them as authored.
-struct ViewWidth {
-    float half = 0.f;
-    float squeeze = 1.f;
-};
-
-ViewWidth ViewOf(const json& level) {
-    const float size = Num(level, "cameraSize", 5.f);
-    const float w = float(Screen::width()), h = float(Screen::height());
-    const float authored = size * 16.f / 9.f;
-    ViewWidth view;
-    view.half = h > 0.f ? size * w / h : authored;
-    if (view.half < authored) view.squeeze = view.half / authored;
-    return view;
-}
-
-// An authored x placed in the view, kept `margin` inside its edges.
-float InsideView(float x, const ViewWidth& view, float margin) {
-    const float lo = -view.half + margin, hi = view.half - margin;
-    return lo < hi ? math::Clamp(x * view.squeeze, lo, hi) : 0.f;
 }
 
 // One cycle of a motion shape at u in [0, 1): the offset in units of the
@@ -117,9 +94,21 @@ std::shared_ptr<const AnimatorGraph> SwingController(Vector2 at, const json& mov
     return controller;
 }
 
+// The parent of a placed object at `x`, kept at the authored x's place in
+// the view when the screen changes shape.
+void FollowView(SceneObject* holder, float authoredX, float margin, float x, const ArenaView& view) {
+    auto* place = holder->Add<ArenaPlace>();
+    place->authoredX = authoredX;
+    place->margin = margin;
+    place->cameraSize = view.cameraSize;
+    place->PlacedAt(x);
+}
+
 // A parent at (x, y); it moves when the entry has "move".
-SceneObject* Holder(const std::string& name, const json& entry, float x) {
+SceneObject* Holder(const std::string& name, const json& entry, float authoredX, float margin, const ArenaView& view) {
+    const float x = view.Inside(authoredX, margin);
     SceneObject* holder = SceneObject::Create(name);
+    FollowView(holder, authoredX, margin, x, view);
     const float y = Num(entry, "y", 0.f);
     holder->transform()->SetPosition({x, y, 0.f});
     const float scale = math::Clamp(Num(entry, "scale", 1.f), 0.3f, 2.f);
@@ -152,13 +141,14 @@ void LengthenPost(SceneObject& target, const json& entry) {
     }
 }
 
-void BuildTarget(const json& entry, int index, const ViewWidth& view) {
+SceneObject* BuildTarget(const json& entry, int index, const ArenaView& view, ArenaObjects& out) {
     const std::string n = std::to_string(index + 1);
-    SceneObject* holder = Holder("TargetHolder" + n, entry, InsideView(Num(entry, "x", 6.f), view, 1.f));
+    SceneObject* holder = Holder("TargetHolder" + n, entry, Num(entry, "x", 6.f), 1.f, view);
     SceneObject* target = Place("Target", holder->transform());
-    if (!target) return;
+    if (!target) return nullptr;
     target->name = "Target" + n;
     LengthenPost(*target, entry);
+    out.frost.push_back(AddFrost(target));
     auto* controller = target->Find<TargetController>();
     // Every target has its bubble for the targets shield power, hidden until then.
     if (SceneObject* shield = Place("TargetShield", target->transform())) {
@@ -171,14 +161,14 @@ void BuildTarget(const json& entry, int index, const ViewWidth& view) {
         bird->transform()->SetLocalPosition({Num(b, "x", 0.f), Num(b, "y", 0.99f), 0.f});
         bird->Find<AnimalController>()->targetController = controller;
     }
+    return target;
 }
 
-void BuildObstacles(const json& list, const std::string& templateName, const ViewWidth& view) {
+void BuildObstacles(const json& list, const std::string& templateName, const ArenaView& view) {
     int index = 0;
     for (const json& entry : list) {
         const std::string n = std::to_string(++index);
-        SceneObject* holder = Holder(templateName + "Holder" + n, entry,
-                                   InsideView(Num(entry, "x", 0.f), view, 0.5f));
+        SceneObject* holder = Holder(templateName + "Holder" + n, entry, Num(entry, "x", 0.f), 0.5f, view);
         if (SceneObject* o = Place(templateName, holder->transform())) o->name = templateName + n;
     }
 }
@@ -187,17 +177,19 @@ void BuildObstacles(const json& list, const std::string& templateName, const Vie
 
 ArenaObjects BuildArena(const nlohmann::json& level) {
     const json arena = level.value("arena", json::object());
-    const ViewWidth view = ViewOf(level);
+    const ArenaView view = ArenaView::Now(Num(level, "cameraSize", 5.f));
 
     ArenaObjects out;
     SceneObject* bowPosition = SceneObject::Create("BowPosition");
     const json bow = arena.value("bow", json::object());
-    bowPosition->transform()->SetPosition(
-        {InsideView(Num(bow, "x", -6.8f), view, 1.2f), Num(bow, "y", -1.f), 0.f});
+    const float bowX = view.Inside(Num(bow, "x", -6.8f), 1.2f);
+    bowPosition->transform()->SetPosition({bowX, Num(bow, "y", -1.f), 0.f});
+    FollowView(bowPosition, Num(bow, "x", -6.8f), 1.2f, bowX, view);
     out.bowPosition = bowPosition;
 
     int index = 0;
-    for (const json& t : arena.value("targets", json::array())) BuildTarget(t, index++, view);
+    for (const json& t : arena.value("targets", json::array()))
+        if (SceneObject* board = BuildTarget(t, index++, view, out)) out.boards.push_back(board);
     BuildObstacles(arena.value("blockers", json::array()), "Blocker", view);
     BuildObstacles(arena.value("shields", json::array()), "Shield", view);
 

@@ -8,9 +8,11 @@
 #include "arena/AnimalController.h"
 #include "arena/BShController.h"
 #include "arena/BackgroundController.h"
+#include "arena/RingPalette.h"
 #include "arena/RoadController.h"
 #include "arena/SkyPiece.h"
 #include "arena/TargetController.h"
+#include "content/Feedback.h"
 #include "content/WorldParts.h"
 #include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
@@ -104,7 +106,11 @@ SceneObject* BuildSky(int world) {
 SceneObject* BuildTarget() {
     SceneObject* target = SceneObject::Create("Target");
     target->tag = GameTags::targetTag;
-    AddSprite(target, Sprite::Load("target.svg"), kTarget);
+    SpriteRenderer* board = AddSprite(target, Sprite::Load("target.svg"), kTarget);
+    auto* palette = target->Add<RingPalette>();
+    palette->board = board;
+    palette->usualRings = board->sprite;
+    palette->highContrastRings = Sprite::Load("target_contrast.svg");
     AddTrigger(target, {0.3f, 1.5f});
     // The post hangs below the board and reaches under the road at every height.
     SceneObject* post = Child(target, "Post", {0.f, -0.2f, 0.f});
@@ -112,6 +118,7 @@ SceneObject* BuildTarget() {
     post->transform()->SetLocalScale({1.f, 2.f, 1.f});
     auto* controller = target->Add<TargetController>();
     controller->birdKillEffect = Templates::Get("BirdKillEffect");
+    AddRingFlash(target);
     return target;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/WorldParts.h"
 #include "core/objects/GameTags.h"
@@ -10,8 +11,11 @@
 #include "core/physics/Physics.h"
 #include "core/render/Render.h"
 #include "data/DataManager.h"
+#include "shooting/AimGuide.h"
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
+#include "shooting/GhostTrail.h"
+#include "shooting/PullMeter.h"
 #include "shooting/StuckHeadView.h"
 
 // Feel. The camera's orthographic size is 5 (a view 10 units high). The
@@ -32,6 +36,22 @@ constexpr float kArrowMass = 5.625f;
 constexpr float kArrowGravityScale = 1.1f;
 constexpr float kPullLimitMarker = 1.3f;  // the bow's pull limit is this minus 0.3
 
+// The arc beside the bow that fills as the player pulls, and the string's tension.
+void AddPullMeter(SceneObject* bow, BowController* controller, LineRenderer* string) {
+    auto* meter = bow->Add<PullMeter>();
+    meter->bow = controller;
+    meter->string = string;
+    auto arc = [bow](const char* name, float width, Color colour) {
+        auto* line = Child(bow, name, {0.f, 0.f, 0.f})->Add<LineRenderer>();
+        line->width = width;
+        line->color = colour;
+        line->drawOrder = kEffect;
+        return line;
+    };
+    meter->track = arc("PullMeterTrack", 0.09f, Color::Hex(0x2A3A4E));
+    meter->fill = arc("PullMeterFill", 0.06f, meter->fillColor);
+}
+
 SceneObject* BuildBow(int n) {
     SceneObject* bow = SceneObject::Create("Bow" + std::to_string(n));
     bow->tag = GameTags::bowTag;
@@ -49,6 +69,7 @@ SceneObject* BuildBow(int n) {
     controller->lp3 = Child(bow, "StringBottom", {0.f, -1.15f, 0.f});
     controller->lp4 = Child(bow, "ArrowRest", {0.f, 0.22f, 0.f});
     controller->lineRender = line;
+    AddPullMeter(bow, controller, line);
     return bow;
 }
 
@@ -79,6 +100,12 @@ SceneObject* BuildArrow(int n) {
     AddSprite(headPicture, SpriteOf(picture, 1.5f, {1.f, 0.5f}), kTarget - 1);
     head->Add<StuckHeadView>()->picture = headPicture->transform();
     controller->head = head;
+    // A ghost arrow draws a bright trail behind it.
+    auto* trail = Child(arrow, "GhostTrail", {0.f, 0.f, 0.f})->Add<LineRenderer>();
+    trail->width = 0.09f;
+    trail->color = Color::Hex(0x7FF6FF, 0.85f);
+    trail->drawOrder = kString;
+    arrow->Add<GhostTrail>()->trail = trail;
     return arrow;
 }
 
@@ -97,5 +124,20 @@ void RegisterBowTemplates() {
     for (int n = 1; n <= DataManager::bowCount; ++n) {
         Templates::Register("Bow" + std::to_string(n), [n] { return BuildBow(n); });
         Templates::Register("Arrow" + std::to_string(n), [n] { return BuildArrow(n); });
+    }
+}
+
+void AddAimGuide() {
+    // A light dot with a dark rim: seen on sky, snow and night alike.
+    const auto dot = Sprite::FromSvg(
+        "aim_guide_dot",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+        "<circle cx=\"10\" cy=\"10\" r=\"7.5\" fill=\"#FFFFFF\" stroke=\"#1E1A2B\" stroke-width=\"2\"/></svg>");
+    SceneObject* go = SceneObject::Create("AimGuide");
+    auto* guide = go->Add<AimGuide>();
+    for (int i = 0; i < 8; ++i) {
+        SceneObject* d = Child(go, "AimGuideDot" + std::to_string(i + 1), {0.f, 0.f, 0.f});
+        guide->dots.push_back(AddSprite(d, dot, kString));
+        d->SetActive(false);
     }
 }

@@ -9,3 +9,6 @@ std::string ArrowPictureFile(int n);
 
 /// Registers "Bow1".."Bow15" and "Arrow1".."Arrow15"; every arrow flies alike.
 void RegisterBowTemplates();
+
+/// Adds the level's aim guide: eight dots for the arc of a shot's start.
+void AddAimGuide();

@@ -2,6 +2,7 @@
 
 #include "content/ArenaTemplates.h"
 #include "content/BowTemplates.h"
+#include "content/Feedback.h"
 #include "content/LevelScene.h"
 #include "content/MenuScenes.h"
 #include "content/ShopScene.h"
@@ -12,6 +13,7 @@
 void RegisterContent() {
     RegisterMenuScenes();
     RegisterArenaTemplates();
+    RegisterFeedbackTemplates();
     RegisterBowTemplates();
     RegisterLevelScenes();
     RegisterShopScene();

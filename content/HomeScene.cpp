@@ -229,6 +229,21 @@ SceneObject* BuildGiftPanel() {
     return root;
 }
 
+// Quitting asks first: a stray press, or Back pressed once too often, would
+// otherwise close the game. Back on this card means "stay".
+SceneObject* BuildQuitPanel(Transform* root, HomeController* home) {
+    Modal ask = MakeModal(root, "QuitPanel", {820.f, 520.f}, "Quit?", Palette::danger);
+    Label(ask.card, "Message", "Leave the game now?", TypeScale::body, Centered({0.f, 90.f}, {700.f, 60.f}),
+          Palette::mutedText);
+    const Vector2 size{330.f, 108.f};
+    Button* stay = TextButton(ask.card, "Stay", "Stay", Palette::primary, Centered({-185.f, -90.f}, size), "icon_play");
+    HideOnClick(stay, ask.root);
+    stay->back = true;
+    Button* quit = TextButton(ask.card, "Quit", "Quit", Palette::danger, Centered({185.f, -90.f}, size));
+    quit->onClick.AddListener(home, &HomeController::Exit);
+    return ask.root;
+}
+
 }  // namespace
 
 void RegisterGiftPanel() { Templates::Register("OpenChestPanel", BuildGiftPanel); }
@@ -266,7 +281,7 @@ void BuildHomeScene() {
     settings->onClick.AddListener(home, &HomeController::Settings);
     Button* exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger,
                                    Place{topRight, topRight, {-40.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}});
-    exit->onClick.AddListener(home, &HomeController::Exit);
+    exit->back = true;  // Back on the home screen asks before quitting
 
     // The player's gold, top centre: the chest's gold shows up here.
     Image* pill = Panel(p, "GoldPill", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -36.f}, {300.f, 92.f}}, Palette::ink, 46.f,
@@ -281,6 +296,8 @@ void BuildHomeScene() {
     SceneObject* gifts = FullScreen(root, "chestPanel");
     home->chestPanel = gifts;
     home->chestCenter = FullScreen(gifts->transform(), "chestCenter");
+
+    ShowOnClick(exit, BuildQuitPanel(root, home));
 
     home->fade = MenuParts::SceneFade();
     home->settingsPanel = Templates::Get("SettingsPanel");

@@ -11,6 +11,7 @@
 #include "play/FinishStats.h"
 #include "play/GameController.h"
 #include "play/PauseOnBackground.h"
+#include "play/ShowMeHow.h"
 
 using namespace UiKit;
 
@@ -95,6 +96,7 @@ Hud BuildHud(Transform* canvas) {
     // Hidden until play begins (the game controller shows it then): resuming
     // from a pause taken during the countdown would start play under the start panel.
     hud.pause->sceneObject()->SetActive(false);
+    hud.pause->back = true;  // Back pauses a game in play
     hud.settings = IconButton(canvas, "Settings", "icon_settings", Palette::neutral,
                               Place{topRight, topRight, {-kMargin - button - 18.f, -kMargin + 4.f}, {button, button}});
     const float rightEdge = kMargin + 2.f * button + 18.f + 28.f;
@@ -103,6 +105,11 @@ Hud BuildHud(Transform* canvas) {
     hud.center = Counter(canvas, "CenterPill", "centerText", "icon_target",
                          Place{topRight, topRight, {-rightEdge - 220.f, -kMargin}, {200.f, kPillHeight}});
     return hud;
+}
+
+// "Show me how" is longer than the other buttons' words: a size smaller keeps it on one line.
+void OneLine(Button* button, int smaller) {
+    if (Text* label = button->FindInChildren<Text>(true)) label->fontSize = TypeScale::button - smaller;
 }
 
 // A goal line of the start panel: an icon and a sentence around "VALUE".
@@ -121,7 +128,7 @@ void StartPanelLines(Transform* card, GameController* game, const nlohmann::json
     AddTeachingLines(card, level);
 }
 
-void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::json& level) {
+void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::json& level, ShowMeHow* hint) {
     const int levelNumber = level.at("number").get<int>();
     Modal start = MakeModal(canvas, "startPanel", {960.f, 660.f}, "Level " + std::to_string(levelNumber),
                             Palette::secondary);
@@ -133,22 +140,45 @@ void BuildStartPanel(Transform* canvas, GameController* game, const nlohmann::js
     Text* digit = Label(ring->transform(), "countDownText", "3", TypeScale::display - 70, Centered({0.f, 4.f}, {176.f, 176.f}),
                         Palette::ink, true);
     game->countDownText = digit;
+    if (hint) {
+        // Offered after the third lost try in a row (the hint decides); beside the countdown.
+        Button* offer = TextButton(start.card, "showMeHowOffer", "Show me how", Palette::primary,
+                                   Centered({285.f, -195.f}, {370.f, 100.f}));
+        OneLine(offer, 12);
+        offer->onClick.AddListener(hint, &ShowMeHow::Show);
+        offer->sceneObject()->SetActive(false);
+        hint->startOffer = offer->sceneObject();
+    }
     start.root->SetActive(true);
     game->startPanel = start.root;
 }
 
-void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButton) {
-    Modal pause = MakeModal(canvas, "PausePanel", {720.f, 580.f}, "Paused", Palette::secondary);
+void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButton, ShowMeHow* hint) {
+    // With a hint the card grows downwards by a row for it, under Resume,
+    // which stays where it always is.
+    const float extra = hint ? 130.f : 0.f;
+    Modal pause = MakeModal(canvas, "PausePanel", {720.f, 580.f + extra}, "Paused", Palette::secondary);
+    if (UiRect* card = pause.card->sceneObject()->Find<UiRect>()) card->anchoredPosition.y -= extra * 0.5f;
     const Vector2 size{460.f, 108.f};
-    Button* resume = TextButton(pause.card, "ResumeGame", "Resume", Palette::primary, Centered({0.f, 100.f}, size),
+    const float top = 100.f + extra * 0.5f;  // in the card, which moved down by as much
+    Button* resume = TextButton(pause.card, "ResumeGame", "Resume", Palette::primary, Centered({0.f, top}, size),
                                 "icon_play");
     resume->onClick.AddListener(game, &GameController::ResumeGame);
     HideOnClick(resume, pause.root);
-    Button* restart = TextButton(pause.card, "Restart", "Restart", Palette::warm, Centered({0.f, -30.f}, size),
-                                 "icon_restart");
+    resume->back = true;
+    if (hint) {
+        Button* show = TextButton(pause.card, "showMeHowButton", "Show me how", Palette::primary,
+                                  Centered({0.f, top - 130.f}, size), "menus/hand");
+        OneLine(show, 6);
+        show->onClick.AddListener(game, &GameController::ResumeGame);
+        show->onClick.AddListener(hint, &ShowMeHow::Show);
+        HideOnClick(show, pause.root);
+    }
+    Button* restart = TextButton(pause.card, "Restart", "Restart", Palette::warm,
+                                 Centered({0.f, top - 130.f - extra}, size), "icon_restart");
     restart->onClick.AddListener(game, &GameController::RestartGame);
-    Button* home = TextButton(pause.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -160.f}, size),
-                              "icon_levels");
+    Button* home = TextButton(pause.card, "GoHome", "Levels", Palette::secondary,
+                              Centered({0.f, top - 260.f - extra}, size), "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
     // The panel opens only when the game did pause: a game that is no longer
     // in play stays as it is.
@@ -164,8 +194,9 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
 
 void BuildGameOverPanel(Transform* canvas, GameController* game) {
     Modal over = MakeModal(canvas, "gameOverPanel", {760.f, 550.f}, "Game over", Palette::danger);
-    Label(over.card, "Message", "The targets win this round.", TypeScale::body, Centered({0.f, 120.f}, {680.f, 60.f}),
-          Palette::mutedText);
+    // Why the game was lost, written at every game over.
+    game->gameOverCauseText = Label(over.card, "gameOverCauseText", "The targets win this round.", TypeScale::body,
+                                    Centered({0.f, 120.f}, {680.f, 60.f}), Palette::mutedText);
     const Vector2 size{460.f, 108.f};
     Button* retry = TextButton(over.card, "Restart", "Try again", Palette::warm, Centered({0.f, -5.f}, size),
                                "icon_restart");
@@ -173,6 +204,7 @@ void BuildGameOverPanel(Transform* canvas, GameController* game) {
     Button* home = TextButton(over.card, "GoHome", "Levels", Palette::secondary, Centered({0.f, -140.f}, size),
                               "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     game->gameOverPanel = over.root;
 }
 
@@ -203,6 +235,7 @@ void BuildWatchVideoPanel(Transform* canvas, GameController* game) {
     close->onClick.AddListener(watch, &WatchVideo::ClosePanel);
     // The game-over panel lies beneath this one: declining uncovers it.
     HideOnClick(close, offer.root);
+    close->back = true;
     watch->closeButton = close;
     watch->watchVideoButton = button;
     watch->videoStatusText = status;
@@ -229,6 +262,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
     const float y = -250.f;
     Button* home = IconButton(done.card, "GoHome", "icon_levels", Palette::secondary, Centered({-340.f, y}, {104.f, 104.f}));
     home->onClick.AddListener(game, &GameController::GoHome);
+    home->back = true;
     Button* restart = IconButton(done.card, "Restart", "icon_restart", Palette::warm,
                                  Centered({-210.f, y}, {104.f, 104.f}));
     restart->onClick.AddListener(game, &GameController::RestartGame);
@@ -240,7 +274,7 @@ void BuildFinishedPanel(Transform* canvas, GameController* game) {
 
 }  // namespace
 
-void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann::json& level) {
+void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann::json& level, ShowMeHow* hint) {
     Transform* root = canvas->transform();
     Hud hud = BuildHud(SafeArea(root)->transform());
     game->gameCanvas = canvas;
@@ -256,8 +290,8 @@ void BuildLevelPanels(SceneObject* canvas, GameController* game, const nlohmann:
 
     // Under every panel, so that each panel holds the buttons too.
     BuildPowerPanel(root);
-    BuildStartPanel(root, game, level);
-    BuildPausePanel(root, game, hud.pause);
+    BuildStartPanel(root, game, level, hint);
+    BuildPausePanel(root, game, hud.pause, hint);
     canvas->Add<PauseOnBackground>()->pauseButton = hud.pause;
     BuildGameOverPanel(root, game);
     BuildWatchVideoPanel(root, game);

@@ -9,8 +9,11 @@
 #include "arena/BackgroundController.h"
 #include "arena/RoadController.h"
 #include "content/Arena.h"
+#include "content/BowTemplates.h"
 #include "content/Bows.h"
 #include "content/Fade.h"
+#include "content/Feedback.h"
+#include "content/LevelHints.h"
 #include "content/LevelPanels.h"
 #include "content/LevelTeaching.h"
 #include "content/UiKit.h"
@@ -19,10 +22,12 @@
 #include "core/render/Render.h"
 #include "core/objects/Scene.h"
 #include "menus/FadeEffect.h"
+#include "play/CameraShake.h"
 #include "play/DebugWinner.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "play/LevelController.h"
+#include "powers/PowerLook.h"
 
 using namespace UiKit;
 
@@ -33,6 +38,7 @@ void BuildCamera(float size) {
     go->tag = Camera::mainTag;
     go->transform()->SetPosition({0.f, 0.f, -10.f});
     go->Add<Camera>()->orthographicSize = size;
+    go->Add<CameraShake>();
 }
 
 LevelController* BuildLevelController(const nlohmann::json& level) {
@@ -81,12 +87,21 @@ void BuildLevelScene(const nlohmann::json& level) {
     auto* master = SceneObject::Create("GameMaster")->Add<GameMaster>();
 
     SceneObject* canvas = MakeCanvas("GameCanvas");
-    BuildLevelPanels(canvas, game, level);
+    const Ref<SceneObject> slowTint = BuildSlowTint(canvas);
+    ShowMeHow* hint = BuildShowMeHow(level);
+    BuildLevelPanels(canvas, game, level, hint);
     AddDragHint(canvas, level);
+    AddAimGuide();
+    BuildHitFeedback(canvas);
 
     SceneObject* fadeCanvas = MakeCanvas("FadeCanvas", 100);
     master->fade = BuildFade(fadeCanvas->transform());
-    master->bowPosition = BuildArena(level).bowPosition;
+    const ArenaObjects arena = BuildArena(level);
+    master->bowPosition = arena.bowPosition;
+    LinkShowMeHowBoard(hint, arena.boards);
+    auto* look = SceneObject::Create("PowerLook")->Add<PowerLook>();
+    look->slowTint = slowTint->Find<Image>();
+    look->frost = arena.frost;
     master->bows = LoadBows();
 
     // Screenshots of the finished panel need a won game without a player.

@@ -23,6 +23,7 @@ SceneObject* BuildAudioManager() {
     music->loop = true;
     music->volume = kMusicVolume;
     AudioSource* effects = Source(root, "Effects");
+    AudioSource* feedback = Source(root, "Feedback");
     // Added last: in a live scene OnCreate runs at once and moves the finished object.
     auto* manager = root->Add<AudioManager>();
     manager->backgroundSource = music;
@@ -30,6 +31,11 @@ SceneObject* BuildAudioManager() {
     manager->releaseEffect = AudioClip::Load("release.wav");
     manager->targetImpact = AudioClip::Load("impact.wav");
     manager->timesUpEffect = AudioClip::Load("timesup.wav");
+    manager->feedbackSource = feedback;
+    manager->bullseyeEffect = AudioClip::Load("bullseye.wav");
+    manager->missEffect = AudioClip::Load("thud.wav");
+    manager->fullPullEffect = AudioClip::Load("pulltick.wav");
+    manager->powerEndEffect = AudioClip::Load("powerend.wav");
     return root;
 }
 

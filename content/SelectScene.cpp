@@ -189,6 +189,7 @@ void BuildSelectScene() {
     Button* home = IconButton(safe, "GoHome", "icon_home", Palette::secondary,
                               Place{topLeft, topLeft, {40.f, -28.f}, {130.f, 130.f}});
     home->onClick.AddListener(select, &SelectController::GoHome);
+    home->back = true;
 
     const float arrowX = 2.f * kCell.x + kButtonSize.x * 0.5f + 150.f;
     Button* prev = IconButton(root, "prevButton", "menus/icon_arrow_left", Palette::secondary,

@@ -342,6 +342,7 @@ void BuildShop() {
     shop->goldPanel = header.goldPanel;
     shop->goldText = header.goldText;
     header.home->onClick.AddListener(shop, &ShopController::BackHome);
+    header.home->back = true;
     BuildBowCard(root, shop);
     BuildPowerCard(root, shop);
     shop->fade = BuildFade(MakeCanvas("FadeCanvas", 100)->transform());

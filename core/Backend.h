@@ -11,7 +11,9 @@
 class Sprite;
 
 /// What a phone's operating system tells an app, as a replay or a test reports it.
-enum class AppEvent { Background, Foreground, LowMemory };
+/// Back: the Escape key, a phone's back button or gesture, a browser's back
+/// button, all asking for one screen back.
+enum class AppEvent { Background, Foreground, LowMemory, Back };
 
 struct BackendEvents {
     std::vector<PointerEvent> pointer;  // in arrival order
@@ -21,6 +23,7 @@ struct BackendEvents {
     bool background = false;  // the app is going to the background (a phone may kill it there)
     bool foreground = false;  // the app is back in front
     bool lowMemory = false;   // the system asks for memory back
+    bool back = false;        // one screen back (Escape, a back button)
 };
 
 class Backend {

@@ -257,6 +257,7 @@ void Engine::Frame(float dt) {
         events.background |= a == AppEvent::Background;
         events.foreground |= a == AppEvent::Foreground;
         events.lowMemory |= a == AppEvent::LowMemory;
+        events.back |= a == AppEvent::Back;
     }
     in.pushedApp.clear();
     if (events.quit) Application::Quit();
@@ -271,6 +272,8 @@ void Engine::Frame(float dt) {
         if (UiSystem::TakesPointer(e)) continue;
         DeliverToInput(e);
     }
+    // After this frame's presses, so that Back acts on what they opened.
+    if (events.back && !suspended() && !AdsService::isShowing()) UiSystem::Back();
     // An advertisement on screen keeps the game suspended until it ends.
     if (events.resume && !AdsService::isShowing()) SetSuspended(false);
     AudioSystem::Frame(dt);

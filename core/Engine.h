@@ -5,6 +5,7 @@
 // A frame, top to bottom (Frame()):
 //   1. app events (background, low memory), then pointer events: the UI
 //      takes presses on interactable elements, the input actions get the rest;
+//      then Back, which presses the top-most shown back button;
 //   2. time advances (scaled by the time scale, not while suspended);
 //   3. OnFirstTick of every behaviour not yet ticked;
 //   4. fixed steps of 0.02 s scaled time (at most GameTime::maxPhysicsStepsPerFrame):

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -13,6 +14,7 @@ class FadeEffect final : public Behaviour {
 public:
     Ref<Image> fadeImage;    // editor-set: full-screen, its alpha is faded
     Ref<Slider> loadingBar;  // editor-set, may be empty
+    REQUIRED_FIELDS(fadeImage)
 
     /// The routine that loads `levelName` and fades into it; the caller starts
     /// it on its own behaviour. While one runs, a second one ends at once, so a

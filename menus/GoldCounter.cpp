@@ -5,5 +5,5 @@
 #include "data/DataManager.h"
 
 void GoldCounter::OnTick() {
-    if (Text* text = goldText.get()) text->text = std::to_string(DataManager::GetInstance().GetGoldStorage());
+    goldText->text = std::to_string(DataManager::GetInstance().GetGoldStorage());
 }

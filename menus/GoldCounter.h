@@ -3,11 +3,13 @@
 // spent elsewhere is seen at once.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/ui/Ui.h"
 
 class GoldCounter final : public Behaviour {
 public:
     Ref<Text> goldText;  // editor-set
+    REQUIRED_FIELDS(goldText)
 
     void OnTick() override;
 };

@@ -13,13 +13,10 @@ constexpr float kShakeSeconds = 2.f;
 
 template <class T>
 void SetShown(const Ref<T>& part, bool shown) {
-    if (T* p = part.get()) p->sceneObject()->SetActive(shown);
+    part->sceneObject()->SetActive(shown);
 }
 
-Animator* ChestAnimator(const Ref<SceneObject>& chest) {
-    SceneObject* go = chest.get();
-    return go ? go->Find<Animator>() : nullptr;
-}
+Animator* ChestAnimator(const Ref<SceneObject>& chest) { return chest->Find<Animator>(); }
 }  // namespace
 
 void HomeController::OnCreate() { instance = this; }
@@ -37,7 +34,7 @@ void HomeController::OnAppPause(bool paused) {
     // While the chest shakes or its gifts are shown the open button stays
     // away: pressing it again would open a second panel for the same chest.
     if (chestOpening) return;
-    if (Text* text = chestCountDownText.get()) text->sceneObject()->SetActive(true);
+    SetShown(chestCountDownText, true);
     SetShown(chestOpenButton, false);
     timeReached = false;
 }
@@ -47,14 +44,11 @@ void HomeController::Play() { StartFade(playLevelName); }
 void HomeController::Shop() { StartFade(shopLevelName); }
 
 void HomeController::StartFade(const std::string& sceneName) {
-    if (FadeEffect* f = fade.get()) StartRoutine(f->FadeInAsync(sceneName));
+    StartRoutine(fade->FadeInAsync(sceneName));
 }
 
 void HomeController::Settings() {
-    SceneObject* panel = settingsPanel.get();
-    SceneObject* canvas = homeCanvas.get();
-    if (!panel || !canvas) return;
-    Copy(*panel, canvas->transform());
+    Copy(*settingsPanel, homeCanvas->transform());
 }
 
 void HomeController::Exit() { Application::Quit(); }
@@ -89,7 +83,7 @@ bool HomeController::ChestDue(TimeSpan span) {
 void HomeController::UpdateChestTime() {
     if (!dailyChestData) return;
     const TimeSpan span = DateTime::Now() - dailyChestData->lastDateTime;
-    if (Text* text = chestCountDownText.get()) text->text = CountDownText(span);
+    chestCountDownText->text = CountDownText(span);
     if (ChestDue(span) && !timeReached) {
         SetShown(chestCountDownText, false);
         SetShown(chestOpenButton, true);
@@ -100,7 +94,7 @@ void HomeController::UpdateChestTime() {
 void HomeController::OpenChest() {
     if (chestOpening) return;
     chestOpening = true;
-    if (SceneObject* chest = chestStruct.get()) chest->transform()->SetLocalRotation(Quaternion{});
+    chestStruct->transform()->SetLocalRotation(Quaternion{});
     SetShown(chestOpenButton, false);
     SetShown(chestCountDownText, false);
     StartRoutine(OpeningChest());
@@ -115,11 +109,7 @@ Routine HomeController::OpeningChest() {
     }
     SetShown(closedIcon, false);
     SetShown(openedIcon, true);
-    SceneObject* panel = openChestPanel.get();
-    SceneObject* parent = chestPanel.get();
-    if (!panel) co_return;
-    const Vector3 at = chestCenter ? chestCenter->transform()->position() : Vector3{};
-    Copy(*panel, at, Quaternion{}, parent ? parent->transform() : nullptr);
+    Copy(*openChestPanel, chestCenter->transform()->position(), Quaternion{}, chestPanel->transform());
 }
 
 void HomeController::ResetChestTime() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 #include "data/DailyChestData.h"
@@ -31,6 +32,8 @@ public:
     Ref<Image> openedIcon;                       // editor-set
     Ref<Text> chestCountDownText;                // editor-set
     Ref<Button> chestOpenButton;                 // editor-set
+    REQUIRED_FIELDS(fade, playLevelName, shopLevelName, homeCanvas, settingsPanel, homePanel, chestPanel, chestCenter,
+                    chestStruct, openChestPanel, closedIcon, openedIcon, chestCountDownText, chestOpenButton)
 
     /// Fades into the level-select scene.
     void Play();

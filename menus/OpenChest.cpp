@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "core/objects/Wiring.h"
 #include "core/platform/Random.h"
 #include "data/DataManager.h"
 #include "menus/HomeController.h"
@@ -19,9 +20,7 @@ int Plus(int amount, int gift) {
     return amount > std::numeric_limits<int>::max() - gift ? std::numeric_limits<int>::max() : amount + gift;
 }
 
-void SetShown(const Ref<SceneObject>& picture, bool shown) {
-    if (SceneObject* go = picture.get()) go->SetActive(shown);
-}
+void SetShown(const Ref<SceneObject>& picture, bool shown) { picture->SetActive(shown); }
 }  // namespace
 
 OpenChest::ChestGift OpenChest::DrawChestGift(const RandomRange& range) {
@@ -29,6 +28,12 @@ OpenChest::ChestGift OpenChest::DrawChestGift(const RandomRange& range) {
     gift.goldGift = true;
     for (const ChestPowerGift& row : chestPowerGifts) gift.*row.gift = row.chances == 0 || Won(range, row.chances);
     return gift;
+}
+
+std::vector<std::string> OpenChest::UnsetFields() const {
+    std::vector<std::string> unset = UNSET_FIELDS(goldPanel, collectChestButton);
+    for (const ChestPowerGift& row : chestPowerGifts) wiring::Check(row.panelName, this->*row.panel, unset);
+    return unset;
 }
 
 void OpenChest::OnFirstTick() { StartRoutine(GenerateChestCollection()); }
@@ -57,7 +62,7 @@ Routine OpenChest::CollectAndCloseOpenChest() {
     std::array<Ref<SceneObject>*, 1 + powerCount> pictures{&goldPanel};
     for (size_t i = 0; i < powerCount; ++i) pictures[1 + i] = &(this->*chestPowerGifts[i].panel);
     for (Ref<SceneObject>* picture : pictures) {
-        if (SceneObject* go = picture->get(); go && go->isActive()) go->SetActive(false);
+        if ((*picture)->isActive()) (*picture)->SetActive(false);
         co_await WaitSeconds{kStep};
     }
     if (HomeController* home = HomeController::instance.get()) home->ResetChestTime();

@@ -33,6 +33,9 @@ public:
     Ref<SceneObject> freezePanel;         // editor-set
     Ref<SceneObject> centerPanel;         // editor-set
     Ref<SceneObject> collectChestButton;  // editor-set
+    /// The fields a scene must set left empty: the gold and collect panels,
+    /// and each power's gift panel as chestPowerGifts names it.
+    std::vector<std::string> UnsetFields() const override;
 
     /// The collect button's action.
     void Collect();

@@ -7,9 +7,7 @@
 namespace {
 constexpr int kLevelsPerStage = 10;
 
-void SetShown(const Ref<Button>& button, bool shown) {
-    if (Button* b = button.get()) b->sceneObject()->SetActive(shown);
-}
+void SetShown(const Ref<Button>& button, bool shown) { button->sceneObject()->SetActive(shown); }
 }  // namespace
 
 void SelectController::OnFirstTick() {
@@ -43,11 +41,11 @@ bool SelectController::Playable(size_t index) const {
 void SelectController::LoadLevels() {
     for (size_t i = 0; i < levelDataList.size() && i < levels.size(); ++i) {
         const LevelData& level = levelDataList[i];
-        Button* button = levels[i].get();
-        if (!level.levelUnlocked || !button || !Playable(i)) continue;
-        button->interactable = true;
-        if (Text* number = button->FindInChildren<Text>(true)) number->text = std::to_string(i + 1);
-        if (Image* picture = button->Find<Image>()) {
+        if (!level.levelUnlocked || !Playable(i)) continue;
+        Button& button = *levels[i];
+        button.interactable = true;
+        if (Text* number = button.FindInChildren<Text>(true)) number->text = std::to_string(i + 1);
+        if (Image* picture = button.Find<Image>()) {
             switch (level.levelStars) {
                 case 1: picture->sprite = unlockedSpriteS1; break;
                 case 2: picture->sprite = unlockedSpriteS2; break;
@@ -62,21 +60,20 @@ void SelectController::LoadLevels() {
 // The furthest level that can be played carries the marker.
 void SelectController::MarkCurrentLevel() {
     SceneObject* marker = currentLevelMarker.get();
-    if (!marker) return;
+    if (!marker) return;  // a screen may go without one
     marker->SetActive(false);
     for (size_t i = levels.size(); i-- > 0;) {
-        Button* button = levels[i].get();
-        if (!button || !button->interactable) continue;
-        marker->transform()->SetParent(button->transform(), false);
+        const Button& button = *levels[i];
+        if (!button.interactable) continue;
+        marker->transform()->SetParent(button.transform(), false);
         marker->SetActive(true);
         return;
     }
 }
 
 void SelectController::SwitchStageView() {
-    for (size_t i = 0; i < stages.size(); ++i)
-        if (SceneObject* stage = stages[i].get()) stage->SetActive(currentStageOpened == int(i) + 1);
-    if (Text* text = stageText.get()) text->text = "Stage " + std::to_string(currentStageOpened);
+    for (size_t i = 0; i < stages.size(); ++i) stages[i]->SetActive(currentStageOpened == int(i) + 1);
+    stageText->text = "Stage " + std::to_string(currentStageOpened);
     CheckButtons();
 }
 
@@ -103,5 +100,5 @@ void SelectController::SelectAndPlay(int levelNR) {
 void SelectController::GoHome() { StartFade(homeLevelName); }
 
 void SelectController::StartFade(const std::string& sceneName) {
-    if (FadeEffect* f = fade.get()) StartRoutine(f->FadeInAsync(sceneName));
+    StartRoutine(fade->FadeInAsync(sceneName));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/render/Render.h"
 #include "core/ui/Ui.h"
 #include "data/LevelData.h"
@@ -31,6 +32,8 @@ public:
     std::vector<std::string> levelNames;                   // editor-set: scene of each level
     // editor-set, may be empty: marks the button of the level to play next.
     Ref<SceneObject> currentLevelMarker;
+    REQUIRED_FIELDS(fade, homeLevelName, unlockedSprite, unlockedSpriteS1, unlockedSpriteS2, unlockedSpriteS3,
+                    stageText, prevButton, nextButton, stages, levels, levelNames)
 
     static constexpr int stageCount = 5;
 

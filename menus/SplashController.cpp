@@ -25,5 +25,5 @@ Routine SplashController::LoadSplashLevel() {
         loadingProgress += GameTime::frameDelta();
         co_await NextFrame{};
     } while (loadingProgress < kSplashSeconds);
-    if (FadeEffect* fade = fadeEffect.get()) StartRoutine(fade->FadeInAsync(nextLevelName));
+    StartRoutine(fadeEffect->FadeInAsync(nextLevelName));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 
 class FadeEffect;
@@ -13,6 +14,7 @@ class SplashController final : public Behaviour {
 public:
     Ref<FadeEffect> fadeEffect;              // editor-set
     std::string nextLevelName = "HomeLevel";  // editor-set
+    REQUIRED_FIELDS(fadeEffect, nextLevelName)
 
     /// Adds this launch to the stored video-ad counter.
     void CheckVideoAdStatus();

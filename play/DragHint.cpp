@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/time/GameTime.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "shooting/BowController.h"
 
@@ -14,12 +15,13 @@ float Smooth(float u) { return u * u * (3.f - 2.f * u); }
 
 void DragHint::OnTick() {
     GameController* game = GameController::instance.get();
-    if (!hand || !handImage || !game) return;
+    if (!game) return;
     if (!GameController::IsPlaying()) {
         hand->sceneObject()->SetActive(false);
         return;
     }
     if (arrowsAtStart < 0) arrowsAtStart = game->arrowsRemaining();
+    if (anchorX < 0.f) anchorX = hand->anchorMin.x;
     if (game->arrowsRemaining() < arrowsAtStart) {
         Destroy(hand->sceneObject());
         Destroy(sceneObject());
@@ -36,7 +38,10 @@ void DragHint::OnTick() {
     // Appear at the press point, drag to the end, linger, fade.
     const float u = std::fmod(clock, period) / period;
     const float move = Smooth(math::Clamp((u - 0.15f) / 0.5f, 0.f, 1.f));
-    hand->anchoredPosition = {from.x + (to.x - from.x) * move, from.y + (to.y - from.y) * move};
+    const bool right = PlayOptions::Current().aimOnRight;
+    hand->anchorMin.x = hand->anchorMax.x = right ? 1.f - anchorX : anchorX;
+    const float x = from.x + (to.x - from.x) * move;
+    hand->anchoredPosition = {right ? -x : x, from.y + (to.y - from.y) * move};
     float alpha = 1.f;
     if (u < 0.15f) alpha = u / 0.15f;
     else if (u > 0.8f) alpha = 1.f - (u - 0.8f) / 0.2f;

@@ -20,7 +20,7 @@ Routine FinishStats::LoadStars() {
     if (count == 0) count = 3;
     co_await WaitSeconds{0.5f};
     for (int i = 0; i < count && i < int(stars.size()); ++i) {
-        if (Image* star = stars[size_t(i)].get()) star->sceneObject()->SetActive(true);
+        stars[size_t(i)]->sceneObject()->SetActive(true);
         co_await WaitSeconds{0.5f};
     }
 }
@@ -29,27 +29,27 @@ Routine FinishStats::LoadBonusGolds() {
     const int finalValue = LevelController::instance ? LevelController::instance->goldBonus : 0;
     co_await WaitSeconds{0.05f};
     if (finalValue <= 0) {
-        if (goldBonusText) goldBonusText->text = "+0";
+        goldBonusText->text = "+0";
         co_return;
     }
     for (int value = 1; value <= finalValue; ++value) {
         // Formatted into a buffer: g++ 12 at -O3 warns falsely on "+" + std::string.
         char shown[16];
         std::snprintf(shown, sizeof shown, "+%d", value);
-        if (goldBonusText) goldBonusText->text = shown;
+        goldBonusText->text = shown;
         co_await NextFrame{};
     }
 }
 
 Routine FinishStats::LoadGolds() {
-    const int finalValue = GameController::instance ? GameController::instance->goldEarned : 0;
+    const int finalValue = GameController::instance ? GameController::instance->finishedGold() : 0;
     co_await WaitSeconds{0.05f};
     if (finalValue <= 0) {
-        if (goldText) goldText->text = std::to_string(0);  // not a literal: see above
+        goldText->text = std::to_string(0);  // not a literal: see above
         co_return;
     }
     for (int value = 1; value <= finalValue; ++value) {
-        if (goldText) goldText->text = std::to_string(value);
+        goldText->text = std::to_string(value);
         co_await NextFrame{};
     }
 }

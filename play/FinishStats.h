@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -13,6 +14,7 @@ public:
     std::vector<Ref<Image>> stars;  // editor-set, display order, authored hidden
     Ref<Text> goldText;             // editor-set
     Ref<Text> goldBonusText;        // editor-set
+    REQUIRED_FIELDS(stars, goldText, goldBonusText)
 
     void OnEnabled() override;
 

@@ -16,17 +16,12 @@
 namespace {
 
 // Every "VALUE" in the text replaced by the number.
-void FillPlaceholder(Text* label, int value) {
-    if (!label) return;
+void FillPlaceholder(Text& label, int value) {
     static const std::string placeholder = "VALUE";
     const std::string number = std::to_string(value);
-    std::string& s = label->text;
+    std::string& s = label.text;
     for (size_t at = s.find(placeholder); at != std::string::npos; at = s.find(placeholder, at + number.size()))
         s.replace(at, placeholder.size(), number);
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* go = object.get()) go->SetActive(active);
 }
 
 }  // namespace
@@ -72,33 +67,31 @@ void GameController::LoadGameController() {
     goldEarned = 0;
     centerShoot = 0;
     timeLeft = level ? level->timeLimit : 0;
-    if (lvlNrText) lvlNrText->text = "Lvl:" + std::to_string(level ? level->currentLevelUnlocked : 0);
+    lvlNrText->text = "Lvl:" + std::to_string(level ? level->currentLevelUnlocked : 0);
     arrowsLeft = level ? level->arrowsStart : 0;
     UpdateTextsViews();
 }
 
 Routine GameController::StartCoountDown() {
     if (LevelController* level = LevelController::instance.get()) {
-        FillPlaceholder(centerToHitText.get(), level->minCenter);
-        FillPlaceholder(timeLimitText.get(), level->timeLimit);
-        FillPlaceholder(arrowLimitText.get(), level->arrowsStart);
+        FillPlaceholder(*centerToHitText, level->minCenter);
+        FillPlaceholder(*timeLimitText, level->timeLimit);
+        FillPlaceholder(*arrowLimitText, level->arrowsStart);
     }
     for (int digit = 3; digit >= 1; --digit) {
-        if (countDownText) countDownText->text = std::to_string(digit);
+        countDownText->text = std::to_string(digit);
         co_await WaitSeconds{1.f};
     }
-    SetActive(startPanel, false);
+    startPanel->SetActive(false);
     gState = GState::PLAYING;
 }
 
 void GameController::OnTick() {
     if (!GameMaster::isGameReady) return;
-    if (SceneObject* button = pauseButton.get()) {
-        if (gState == GState::PAUSED && button->isActive()) {
-            button->SetActive(false);
-        } else if (gState == GState::PLAYING && !button->isActive()) {
-            button->SetActive(true);
-        }
+    if (gState == GState::PAUSED && pauseButton->isActive()) {
+        pauseButton->SetActive(false);
+    } else if (gState == GState::PLAYING && !pauseButton->isActive()) {
+        pauseButton->SetActive(true);
     }
     UpdateTextsViews();
     if (gState != GState::PLAYING) return;
@@ -108,12 +101,11 @@ void GameController::OnTick() {
 }
 
 void GameController::UpdateTextsViews() {
+    // A display without one of its three counters is left as it stands, not half refreshed.
     if (!goldText || !arrowText || !timeText) return;
     goldText->text = std::to_string(goldEarned);
-    if (centerText) {
-        const int minCenter = LevelController::instance ? LevelController::instance->minCenter : 0;
-        centerText->text = std::to_string(minCenter - centerShoot);
-    }
+    const int minCenter = LevelController::instance ? LevelController::instance->minCenter : 0;
+    centerText->text = std::to_string(minCenter - centerShoot);
     timeText->text = std::to_string(timeLeft);
     arrowText->text = std::to_string(arrowsLeft);
 }
@@ -137,7 +129,6 @@ void GameController::UpdateTime() {
 }
 
 void GameController::SetWarningAnimation(bool enabled) {
-    if (!timePanel) return;
     if (Animator* animator = timePanel->Find<Animator>()) animator->SetEnabled(enabled);
 }
 
@@ -171,13 +162,31 @@ void GameController::RestartGame() {
     if (GameMaster::instance) GameMaster::instance->Restart();
 }
 
+// The panel covers the whole screen and takes every press: the game it
+// covers must stand still, or its clock runs out while no shot is possible.
 void GameController::Settings() {
-    if (!settingsPanel || !gameCanvas) return;
+    if (!heldBySettings) {
+        heldBySettings = true;
+        scaleBeforeSettings = GameTime::scale();
+        GameTime::SetScale(0.f);
+        if (gState == GState::PLAYING) {
+            gState = GState::PAUSED;
+            pausedBySettings = true;
+        }
+    }
     Copy(*settingsPanel, gameCanvas->transform());
 }
 
+void GameController::SettingsClosed() {
+    if (!heldBySettings) return;
+    heldBySettings = false;
+    GameTime::SetScale(scaleBeforeSettings);
+    if (pausedBySettings && gState == GState::PAUSED) gState = GState::PLAYING;
+    pausedBySettings = false;
+}
+
 void GameController::NextLevel() {
-    SetActive(gameFinishedPanel, false);
+    gameFinishedPanel->SetActive(false);
     if (GameMaster::instance) GameMaster::instance->Continue();
 }
 
@@ -186,18 +195,19 @@ void GameController::GameOver(TargetController* tc, bool arrowsFinished) {
     // again: an arrow still in flight behind the panels may reach a bird.
     if (gState != GState::PLAYING) return;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
+    if (Text* cause = gameOverCauseText.get()) cause->text = WatchVideo::CauseOf(tc, arrowsFinished);
     AdsManager* ads = AdsManager::instance.get();
-    const bool offer = ads && ads->canViewVideoInGame;
+    // Where no video can show, the offer would be one that cannot be kept.
+    const bool offer = ads && ads->canViewVideoInGame && AdsManager::CanOfferVideo();
     if (offer) {
         gState = GState::PAUSED;
-        SetActive(watchVideoPanel, true);
+        watchVideoPanel->SetActive(true);
         // A panel without the offer's behaviour is shown all the same.
-        if (watchVideoPanel)
-            if (WatchVideo* watch = watchVideoPanel->Find<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
+        if (WatchVideo* watch = watchVideoPanel->Find<WatchVideo>()) watch->GameOver(tc, arrowsFinished);
     } else {
         if (tc) tc->BirdKillEffect();
         gState = GState::OVER;
-        SetActive(gameOverPanel, true);
+        gameOverPanel->SetActive(true);
     }
     if (ads) ads->canViewVideoInGame = !ads->canViewVideoInGame;
 }
@@ -206,5 +216,15 @@ void GameController::GameFinished() {
     pausedByPlayer = false;
     gState = GState::FINISHED;
     if (AudioManager::instance) AudioManager::instance->StopTimesUpEffect();
-    SetActive(gameFinishedPanel, true);
+    if (finishing) return;
+    finishing = true;
+    goldAtFinish = goldEarned;
+    StartRoutine(ShowFinishedPanel());
+}
+
+// The winning arrow stays in sight, with what it scored, before the panel
+// covers it.
+Routine GameController::ShowFinishedPanel() {
+    co_await WaitSeconds{winHoldSeconds};
+    gameFinishedPanel->SetActive(true);
 }

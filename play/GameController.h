@@ -4,6 +4,7 @@
 // that end a level game. Carries the actions of the level scene's buttons.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/time/Routine.h"
 #include "core/ui/Ui.h"
 
@@ -19,6 +20,7 @@ public:
     Ref<SceneObject> gameFinishedPanel;  // editor-set
     Ref<SceneObject> watchVideoPanel;    // editor-set
     Ref<SceneObject> gameOverPanel;      // editor-set
+    Ref<Text> gameOverCauseText;         // editor-set, optional: why the game was lost
     Ref<SceneObject> timePanel;          // editor-set, carries the warning Animator
     Ref<SceneObject> pauseButton;        // editor-set
     Ref<Text> goldText;                 // editor-set
@@ -31,6 +33,9 @@ public:
     Ref<Text> arrowLimitText;           // editor-set, authored around "VALUE"
     Ref<Text> countDownText;            // editor-set
     Ref<SceneObject> settingsPanel;      // editor-set template
+    REQUIRED_FIELDS(gameCanvas, startPanel, gameFinishedPanel, watchVideoPanel, gameOverPanel, timePanel, pauseButton,
+                    goldText, centerText, timeText, lvlNrText, arrowText, centerToHitText, timeLimitText,
+                    arrowLimitText, countDownText, settingsPanel)
     int goldEarned = 0;
     int centerShoot = 0;
     int timeLeft = 0;
@@ -60,14 +65,24 @@ public:
     void GoHome();
     /// Loads this level scene again.
     void RestartGame();
-    /// Opens a copy of the settings panel on the canvas.
+    /// Opens a copy of the settings panel on the canvas and holds the level
+    /// game (clock, targets, arrows in flight) until SettingsClosed.
     void Settings();
+    /// The settings panel went: the level game goes on as it was.
+    void SettingsClosed();
     /// Hides the finished panel and loads the next level scene.
     void NextLevel();
     /// Ends the level game lost: opens the second-chance offer or the game-over panel.
     void GameOver(TargetController* tc, bool arrowsFinished);
-    /// Ends the level game won and shows the finished panel.
+    /// Ends the level game won and shows the finished panel after the
+    /// winning shot has been held on screen for winHoldSeconds.
     void GameFinished();
+    /// Gold earned when the level was won: the finished panel counts up to
+    /// this, whatever an arrow still in flight scores after the win.
+    int finishedGold() const { return goldAtFinish; }
+
+    /// Game time the winning shot stays in view before the finished panel.
+    static constexpr float winHoldSeconds = 1.f;
 
     /// The current state (read by the summary line and tests).
     GState state() const { return gState; }
@@ -86,10 +101,16 @@ private:
     void UpdateTime();
     void UpdateTextsViews();
     void SetWarningAnimation(bool enabled);
+    Routine ShowFinishedPanel();
 
     GState gState = GState::LOADING;
     int arrowsLeft = 0;
     int lastTimeUpdate = 0;  // game time, whole seconds, of the last clock step
     bool warningActive = false;
     bool pausedByPlayer = false;  // PAUSED came from PauseGame, not from the offer
+    bool finishing = false;   // the finished panel is on its way
+    int goldAtFinish = 0;
+    bool heldBySettings = false;  // the settings panel is open and holds time
+    bool pausedBySettings = false;  // PAUSED came from opening the settings in play
+    float scaleBeforeSettings = 1.f;
 };

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "core/Math.h"
-#include "core/objects/Scene.h"
 #include "data/DataManager.h"
 #include "menus/FadeEffect.h"
 #include "play/GameController.h"
@@ -36,14 +35,14 @@ void GameMaster::LoadGameMaster() {
 void GameMaster::LoadBackgroundView() {
     LevelController* level = LevelController::instance.get();
     if (!level) return;
-    if (SceneObject* background = level->backgroundData.backgroundObject.get()) Copy(*background);
-    if (SceneObject* road = level->backgroundData.roadObject.get()) Copy(*road);
+    Copy(*level->backgroundData.backgroundObject);
+    Copy(*level->backgroundData.roadObject);
 }
 
 void GameMaster::LoadBowView() {
     // Without a matching bow the level shows no bow and no arrows.
     SceneObject* bow = currentBow.bowObject.get();
-    if (!bow || !bowPosition) return;
+    if (!bow) return;
     Transform* at = bowPosition->transform();
     Copy(*bow, at->position(), Quaternion::identity(), at);
 }
@@ -76,9 +75,5 @@ void GameMaster::Continue() {
 
 void GameMaster::LeaveFor(const std::string& sceneName) {
     if (AudioManager::instance) AudioManager::instance->StopAllGameEffects();
-    if (FadeEffect* effect = fade.get()) {
-        StartRoutine(effect->FadeInAsync(sceneName));
-    } else {
-        Scenes::Load(sceneName);
-    }
+    StartRoutine(fade->FadeInAsync(sceneName));
 }

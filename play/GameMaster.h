@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "data/ArrowData.h"
 #include "data/BowData.h"
 
@@ -17,6 +18,7 @@ public:
     Ref<FadeEffect> fade;           // editor-set
     Ref<SceneObject> bowPosition;    // editor-set
     std::vector<BowData> bows;      // editor-set, in authored order
+    REQUIRED_FIELDS(fade, bowPosition, bows)
     static inline bool isGameReady = false;
     BowData currentBow;             // the equipped bow; default when none matched
     ArrowData currentArrow;         // its arrow

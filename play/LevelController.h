@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "data/BackgroundData.h"
 
 class LevelController final : public Behaviour {
@@ -24,6 +25,7 @@ public:
     int timePercentage = 0;        // result
     int starsNumber = 0;           // result (editor-set start value)
     int goldBonus = 0;             // result
+    REQUIRED_FIELDS(backgroundData.backgroundObject, backgroundData.roadObject)
 
     /// Ends the level game: lost without the goal or without time, else won.
     void CheckGameAndEnd(bool arrowFinished);

@@ -5,11 +5,13 @@
 // resumes; in every other state the game is left as it is.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/ui/Ui.h"
 
 class PauseOnBackground final : public Behaviour {
 public:
     Ref<Button> pauseButton;  // editor-set
+    REQUIRED_FIELDS(pauseButton)
 
     void OnAppBackground(bool inBackground) override;
 };

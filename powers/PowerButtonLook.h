@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/ui/Ui.h"
 #include "powers/PowerController.h"
 
@@ -19,6 +20,7 @@ public:
     std::vector<Ref<Image>> ringDots;                   // editor-set: clockwise from the top
     Ref<SceneObject> videoMark;                         // editor-set: shown while spent
     Ref<SceneObject> activeMark;                        // editor-set: the ghost is on the arrow
+    REQUIRED_FIELDS(powers, lockShade, lockSeconds, ringDots, videoMark, activeMark)
 
     void OnLateTick() override;
 };
@@ -29,6 +31,7 @@ class PowerRow final : public Behaviour {
 public:
     std::vector<Ref<UiRect>> slots;  // editor-set: right to left
     float spacing = 180.f;           // editor-set: centre to centre, canvas units
+    REQUIRED_FIELDS(slots)
 
     void OnLateTick() override;
 };

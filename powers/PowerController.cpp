@@ -4,7 +4,10 @@
 
 #include "arena/AnimalController.h"
 #include "arena/BShController.h"
+#include "arena/RingFlash.h"
 #include "arena/TargetController.h"
+#include "audio/AudioManager.h"
+#include "core/objects/Wiring.h"
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
 #include "data/DataManager.h"
@@ -17,11 +20,21 @@ namespace {
 
 size_t Index(PowerController::CVPower power) { return size_t(power); }
 
-void ShowCount(const Ref<Text>& label, int count) {
-    if (Text* t = label.get()) t->text = count >= 1 ? std::to_string(count) : "+";
+void ShowCount(const Ref<Text>& label, int count, bool videoOffered) {
+    // "+" promises a refill by video; where none can show, a spent power reads 0.
+    label->text = count >= 1 ? std::to_string(count) : videoOffered ? "+" : "0";
 }
 
 }  // namespace
+
+std::vector<std::string> PowerController::UnsetFields() const {
+    std::vector<std::string> unset = UNSET_FIELDS(videoStatusText);
+    for (const PowerKindRow& row : powerKinds) {
+        wiring::Check(row.buttonName, this->*row.button, unset);
+        wiring::Check(row.countName, this->*row.count, unset);
+    }
+    return unset;
+}
 
 void PowerController::OnFirstTick() {
     if (GameMaster* master = GameMaster::instance.get()) bowPower = master->currentBow.bowPower;
@@ -43,13 +56,18 @@ void PowerController::OnDisabled() {
 void PowerController::LoadBowPowersButton() {
     // Only activates: the buttons of powers the bow lacks stay as the scene has them.
     for (const PowerKindRow& row : powerKinds)
-        if (Offers(row.kind))
-            if (Button* button = (this->*row.button).get()) button->sceneObject()->SetActive(true);
+        if (Offers(row.kind)) (this->*row.button)->sceneObject()->SetActive(true);
 }
 
 void PowerController::LoadBowPowersCount() {
+    const bool video = videoOffered = AdsManager::CanOfferVideo();
     for (const PowerKindRow& row : powerKinds)
-        if (Offers(row.kind)) ShowCount(this->*row.count, CountOf(row.kind));
+        if (Offers(row.kind)) ShowCount(this->*row.count, CountOf(row.kind), video);
+}
+
+void PowerController::OnTick() {
+    // The network comes and goes during a level: the spent counts follow it.
+    if (AdsManager::CanOfferVideo() != videoOffered) LoadBowPowersCount();
 }
 
 void PowerController::ReloadPowersData() {
@@ -123,6 +141,9 @@ Routine PowerController::ShootTargetCenter() {
     Lock(CVPower::CENTER);
     co_await WaitSeconds{1.f};
     if (GameController* game = GameController::instance.get()) game->centerShoot += 1;
+    // The ring it scores lights up, and it sounds like a centre hit.
+    RingFlash::FlashEverywhere(10);
+    if (AudioManager::instance) AudioManager::instance->PlayBullseyeEffect();
     co_await WaitSeconds{1.f};
     Unlock(CVPower::CENTER);
 }
@@ -138,26 +159,28 @@ void PowerController::SetEffect(CVPower power, bool on) {
 }
 
 void PowerController::Lock(CVPower power) {
-    if (Button* button = (this->*PowerKindOf(power).button).get()) button->interactable = false;
+    (this->*PowerKindOf(power).button)->interactable = false;
     lockedUntil[Index(power)] = GameTime::sinceStart() + LockSeconds(power);
 }
 
 void PowerController::Unlock(CVPower power) {
     if (lockedUntil[Index(power)] <= 0.f) return;
-    if (Button* button = (this->*PowerKindOf(power).button).get()) button->interactable = true;
+    (this->*PowerKindOf(power).button)->interactable = true;
     lockedUntil[Index(power)] = 0.f;
 }
 
 // --- refill by video ---------------------------------------------------------
 
 void PowerController::ShowVideo(CVPower power) {
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
+    // A spent power reads "0" where no video can show: the press offers nothing.
+    if (!AdsManager::CanOfferVideo()) return;
+    videoStatusText->sceneObject()->SetActive(true);
     if (!Application::internetReachable()) {
         ShowFailure("No internet connection!");
         return;
     }
     cvPower = power;
-    if (Text* status = videoStatusText.get()) status->text = "looking for video...";
+    videoStatusText->text = "looking for video...";
     AdsManager* ads = AdsManager::instance.get();
     if (!ads) {
         ShowFailure("sorry no video found...");
@@ -178,7 +201,7 @@ void PowerController::OnVideStatusChange(AdsManager::RVStatus status) {
 
 void PowerController::OnVideoSuccess() {
     if (int* count = CountField(cvPower)) *count += 1;
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    videoStatusText->sceneObject()->SetActive(false);
     ReloadPowersData();
 }
 
@@ -188,9 +211,9 @@ void PowerController::ShowFailure(const std::string& message) {
 }
 
 Routine PowerController::OnVideoFailed() {
-    if (Text* status = videoStatusText.get()) status->text = text;
+    videoStatusText->text = text;
     co_await WaitSeconds{1.f};
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
+    videoStatusText->sceneObject()->SetActive(false);
 }
 
 // --- what the panel's look reads -----------------------------------------------

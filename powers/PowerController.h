@@ -32,6 +32,9 @@ public:
     BowPower bowPower;
     PowersData powersData;
     CVPower cvPower = CVPower::GHOST;
+    /// The fields a scene must set left empty: the status line and each
+    /// power's button and count, as the power table names them.
+    std::vector<std::string> UnsetFields() const override;
 
     /// Seconds of game time a timed power runs and locks its button.
     static constexpr float effectSeconds = 8.f;
@@ -59,6 +62,7 @@ public:
     static float LockSeconds(CVPower power);
 
     void OnFirstTick() override;
+    void OnTick() override;
     void OnDisabled() override;
 
 private:
@@ -82,5 +86,6 @@ private:
     int* CountField(CVPower power);
 
     std::string text;  // the failure message OnVideoFailed shows
+    bool videoOffered = false;  // what the spent counts last said about a video
     std::array<float, powerCount> lockedUntil{};  // game time at which each button unlocks
 };

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "core/objects/GameTags.h"
 #include "core/render/Render.h"
+#include "play/HitFeedback.h"
 
 void ArrowController::OnCreate() {
     currentArrow = this;
@@ -47,13 +48,18 @@ void ArrowController::OnTriggerContact(Collider& other) {
     if (otherObject.HasTag(sceneObject()->tag)) return;
     triggerEntered = true;
     if (otherObject.HasTag(GameTags::cCleanerTag)) {
+        if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->WallMiss();
         Destroy(sceneObject());
         return;
     }
     const bool stopsEvenGhosts = otherObject.HasTag(GameTags::targetsShieldTag);
     const bool stopsNormal =
         otherObject.HasTag(GameTags::blockerTag) || otherObject.HasTag(GameTags::shieldTag);
-    if (stopsEvenGhosts || (stopsNormal && !inGhostMode)) Stick(otherObject);
+    if (stopsEvenGhosts || (stopsNormal && !inGhostMode)) {
+        Stick(otherObject);
+    } else if (stopsNormal) {
+        if (HitFeedback* feedback = HitFeedback::instance.get()) feedback->GhostPass(transform()->position());
+    }
 }
 
 void ArrowController::Stick(SceneObject& into) {

@@ -4,6 +4,7 @@
 // first two) and removes itself at the walls around the view.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/physics/Physics.h"
 
 class ArrowController final : public Behaviour {
@@ -17,6 +18,7 @@ public:
     bool triggerEntered = false;
     bool isArrowReleased = false;
     bool inGhostMode = false;
+    REQUIRED_FIELDS(lp1, lp2, head)
 
     void OnCreate() override;
     void OnFirstTick() override;

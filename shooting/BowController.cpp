@@ -1,6 +1,7 @@
 #include "shooting/BowController.h"
 
 #include "audio/AudioManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "play/GameMaster.h"
 #include "shooting/ArrowController.h"
@@ -35,8 +36,10 @@ void BowController::OnFirstTick() {
 }
 
 void BowController::OnTick() {
-    if (!GameController::IsPlaying()) return;
+    // The string follows the bow also while the game stands still: a window
+    // resized then moves the bow.
     UpdateLineRender();
+    if (!GameController::IsPlaying()) return;
     if (noArrowLeft) return;
     if (isDragging) {
         RotateBow();
@@ -52,8 +55,11 @@ Vector2 BowController::PointerToWorld() const {
 void BowController::MPress() {
     if (!GameController::IsPlaying() || isDragging) return;
     const Vector2 p = PointerToWorld();
-    if (p.x >= 0.f) return;
+    // The vertical axis itself belongs to neither half.
+    const bool fromRight = PlayOptions::Current().aimOnRight;
+    if (fromRight ? p.x <= 0.f : p.x >= 0.f) return;
     firstClickPos = p;
+    dragFromRight = fromRight;
     isDragging = true;
 }
 
@@ -74,7 +80,9 @@ void BowController::RotateBow() {
 
 void BowController::PullArrow() {
     const Vector2 p = PointerToWorld();
-    const float d = math::Clamp(p.x - firstClickPos.x, -pullLimit, 0.f);
+    // From the right half the hand pulls away from the bow too: to the right.
+    const float dx = p.x - firstClickPos.x;
+    const float d = math::Clamp(dragFromRight ? -dx : dx, -pullLimit, 0.f);
     if (SceneObject* arrow = curretArrow.get()) {
         Transform* t = arrow->transform();
         t->SetLocalPosition({d, t->localPosition().y, 0.f});
@@ -87,8 +95,7 @@ void BowController::UpdateLineRender() {
     if (lineRender->positionCount() != 3) lineRender->SetPositionCount(3);
     lineRender->SetPosition(0, lp1->transform()->position());
     SceneObject* arrow = curretArrow.get();
-    const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController &&
-                       arrowController->lp1;
+    const bool onBow = arrow && arrow->transform()->parent() == transform() && arrowController;
     lineRender->SetPosition(1, onBow ? arrowController->lp1->transform()->position()
                                      : lp2->transform()->position());
     lineRender->SetPosition(2, lp3->transform()->position());

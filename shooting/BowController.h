@@ -1,11 +1,13 @@
 #pragma once
-// The bow: a press in the left half of the world starts a drag; the vertical
-// distance from the press point turns the bow, the horizontal distance pulls
-// the arrow; the release shoots it and places the next one.
+// The bow: a press in the left half of the world starts a drag (the right
+// half, mirrored, with "Aim on the right"); the vertical distance from the
+// press point turns the bow, the horizontal distance pulls the arrow; the
+// release shoots it and places the next one.
 
 #include <memory>
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/render/Render.h"
 #include "shooting/GameInput.h"
@@ -27,9 +29,11 @@ public:
     float arrowPulled = 0.f;
     bool isDragging = false;
     bool noArrowLeft = false;
+    bool dragFromRight = false;  // the drag in progress began in the right half: it pulls to the right
     Vector2 firstClickPos{};
     const float rotationSpeed = 0.4f;
     std::shared_ptr<GameInput> input;  // made afresh by every copy's OnCreate
+    REQUIRED_FIELDS(lp1, lp2, lp3, lp4)
 
     void OnCreate() override;
     void OnEnabled() override;
@@ -37,7 +41,8 @@ public:
     void OnFirstTick() override;
     void OnTick() override;
 
-    /// Press listener: starts a drag left of the world's vertical axis.
+    /// Press listener: starts a drag left of the world's vertical axis (right
+    /// of it with the aim on the right).
     void MPress();
     /// Release listener: shoots the arrow on the bow and ends the drag.
     void MRelease();

@@ -4,7 +4,7 @@
 
 void StuckHeadView::OnLateTick() {
     Transform* target = transform()->parent();
-    if (!picture || !target || !target->sceneObject()->Find<TargetController>()) return;
+    if (!target || !target->sceneObject()->Find<TargetController>()) return;
     // The steel tip buried in the board (half a board is 0.15 wide), the
     // shaft out of its face.
     constexpr float kBuriedTipX = 0.12f;

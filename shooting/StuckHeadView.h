@@ -5,10 +5,12 @@
 // the true tip, the picture shows the arrow in the board.
 
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 
 class StuckHeadView final : public Behaviour {
 public:
     Ref<Transform> picture;  // editor-set: the child that carries the head's sprite
+    REQUIRED_FIELDS(picture)
 
     void OnLateTick() override;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/animation/Animator.h"
-#include "core/objects/Scene.h"
+#include "core/objects/Wiring.h"
 #include "core/platform/Application.h"
 #include "core/platform/DateTime.h"
 #include "core/render/Render.h"
@@ -29,11 +29,9 @@ std::string Number(const char* prefix, int value) {
     return text;
 }
 
-Text* LabelOf(Button* button) { return button ? button->FindInChildren<Text>(true) : nullptr; }
+Text* LabelOf(Button& button) { return button.FindInChildren<Text>(true); }
 
-void SetShown(Button* button, bool shown) {
-    if (button) button->sceneObject()->SetActive(shown);
-}
+void SetShown(Button& button, bool shown) { button.sceneObject()->SetActive(shown); }
 
 const BowData* FindBow(const std::vector<BowData>& bows, int id) {
     for (const BowData& bow : bows)
@@ -50,6 +48,19 @@ const BowSavedData* FindRecord(const std::vector<BowSavedData>& list, int id) {
 const SavedPower& SavedRowOf(ShopController::Powers kind) { return SavedPowerOf(PowerKind(kind)); }
 
 }  // namespace
+
+std::vector<std::string> ShopController::UnsetFields() const {
+    std::vector<std::string> unset =
+        UNSET_FIELDS(fade, homeLevelName, goldPanel, goldText, watchVideoButton, videoStatusText, bowImage,
+                     arrowImage, bonusText, buyButton, equipButton, leftButton, rightButton, bows, bowNameText,
+                     bowNumberText, bowNames);
+    for (const ShopPowerRow& row : shopPowerRows) {
+        wiring::Check(row.lineName, this->*row.line, unset);
+        wiring::Check(row.countName, this->*row.count, unset);
+        wiring::Check(row.buyName, this->*row.buy, unset);
+    }
+    return unset;
+}
 
 void ShopController::OnFirstTick() {
     EquipAnOwnedBow(bows);
@@ -88,67 +99,61 @@ void ShopController::ChangeBows() {
     const int n = int(bows.size());
     if (currentBowID > n) currentBowID = n;
     if (currentBowID > 1) {
-        SetShown(leftButton.get(), true);
+        SetShown(*leftButton, true);
     } else {
         currentBowID = 1;
-        SetShown(leftButton.get(), false);
+        SetShown(*leftButton, false);
     }
-    if (currentBowID == n) SetShown(rightButton.get(), false);
-    if (currentBowID < n) SetShown(rightButton.get(), true);
+    if (currentBowID == n) SetShown(*rightButton, false);
+    if (currentBowID < n) SetShown(*rightButton, true);
 
     const BowData* bow = FindBow(bows, currentBowID);
     if (!bow) {
-        SetShown(buyButton.get(), false);
-        SetShown(equipButton.get(), false);
+        SetShown(*buyButton, false);
+        SetShown(*equipButton, false);
         return;
     }
     // A bow without a saved record (a short, damaged list) is shown for sale.
     const BowSavedData* found = FindRecord(bowsDataList, bow->bowID);
     const BowSavedData record = found ? *found : BowSavedData(bow->bowID, false, false);
 
-    if (Image* image = bowImage.get()) {
-        const SceneObject* object = bow->bowObject.get();
+    // A bow's picture is its template's: none when the template has none.
+    const auto pictureOf = [](const Ref<SceneObject>& object) -> std::shared_ptr<const Sprite> {
         const SpriteRenderer* renderer = object ? object->Find<SpriteRenderer>() : nullptr;
-        image->sprite = renderer ? renderer->sprite : nullptr;
-    }
-    if (Image* image = arrowImage.get()) {
-        const SceneObject* object = bow->arrowData.arrowObject.get();
-        const SpriteRenderer* renderer = object ? object->Find<SpriteRenderer>() : nullptr;
-        image->sprite = renderer ? renderer->sprite : nullptr;
-    }
+        return renderer ? renderer->sprite : nullptr;
+    };
+    bowImage->sprite = pictureOf(bow->bowObject);
+    arrowImage->sprite = pictureOf(bow->arrowData.arrowObject);
 
     if (!record.isBought) {
-        Text* price = LabelOf(buyButton.get());
+        Text* price = LabelOf(*buyButton);
         if (price) {
             price->color = kWhite;
             price->text = Number("Buy: ", bow->bowPrice);
         }
-        SetShown(buyButton.get(), true);
-        SetShown(equipButton.get(), false);
+        SetShown(*buyButton, true);
+        SetShown(*equipButton, false);
         if (price && DataManager::GetInstance().GetGoldStorage() < bow->bowPrice) price->color = kRed;
     } else {
-        SetShown(buyButton.get(), false);
-        SetShown(equipButton.get(), true);
-        if (Text* state = LabelOf(equipButton.get())) state->text = record.isSelected ? "Equiped" : "Equip";
-        if (Button* equip = equipButton.get()) equip->interactable = !record.isSelected;
+        SetShown(*buyButton, false);
+        SetShown(*equipButton, true);
+        if (Text* state = LabelOf(*equipButton)) state->text = record.isSelected ? "Equiped" : "Equip";
+        equipButton->interactable = !record.isSelected;
     }
 
-    if (Text* text = bonusText.get()) text->text = Number("Bonus: ", bow->bowPower.arrowBonus);
+    bonusText->text = Number("Bonus: ", bow->bowPower.arrowBonus);
     for (const ShopPowerRow& row : shopPowerRows) {
         const bool offered = bow->bowPower.*SavedRowOf(row.kind).offered;
-        if (Text* text = (this->*row.line).get()) {
-            text->text = offered ? "Yes" : "No";
-            text->color = offered ? yesColor : noColor;
-        }
+        Text& text = *(this->*row.line);
+        text.text = offered ? "Yes" : "No";
+        text.color = offered ? yesColor : noColor;
     }
 
     const size_t index = size_t(bow - bows.data());
-    if (Text* text = bowNameText.get()) text->text = index < bowNames.size() ? bowNames[index] : "";
-    if (Text* text = bowNumberText.get()) {
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%d / %d", bow->bowID, n);
-        text->text = shown;
-    }
+    bowNameText->text = index < bowNames.size() ? bowNames[index] : "";
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%d / %d", bow->bowID, n);
+    bowNumberText->text = shown;
     currentBowID = bow->bowID;
 }
 
@@ -188,11 +193,7 @@ void ShopController::BuyBow() {
 }
 
 void ShopController::BackHome() {
-    if (FadeEffect* effect = fade.get()) {
-        StartRoutine(effect->FadeInAsync(homeLevelName));
-    } else {
-        Scenes::Load(homeLevelName);
-    }
+    StartRoutine(fade->FadeInAsync(homeLevelName));
 }
 
 void ShopController::BuyGhostPower() { BuyPower(Powers::GHOST); }
@@ -225,8 +226,8 @@ void ShopController::LoadPowers() {
     powersData = data.GetPowersData();
     for (const ShopPowerRow& r : shopPowerRows) {
         const SavedPower& row = SavedRowOf(r.kind);
-        if (Text* count = (this->*r.count).get()) count->text = std::to_string(powersData.*row.count);
-        if (Text* price = LabelOf((this->*r.buy).get())) {
+        (this->*r.count)->text = std::to_string(powersData.*row.count);
+        if (Text* price = LabelOf(*(this->*r.buy))) {
             // The label shows the price that is charged, whatever the file holds.
             price->text = std::to_string(powersData.*row.price);
             price->color = gold < powersData.*row.price ? kRed : kWhite;
@@ -250,8 +251,8 @@ void ShopController::TryResetinDateTime() {
 
 void ShopController::WatchVieo() {
     const bool limitReached = DataManager::GetInstance().GetLastDateTime().dailyLimitReached;
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(true);
-    if (Button* button = watchVideoButton.get()) button->interactable = false;
+    videoStatusText->sceneObject()->SetActive(true);
+    watchVideoButton->interactable = false;
     if (limitReached) {
         StartVideoFailed("daily limit reached!");
         return;
@@ -260,7 +261,7 @@ void ShopController::WatchVieo() {
         StartVideoFailed("No internet connection!");
         return;
     }
-    if (Text* status = videoStatusText.get()) status->text = "looking for video...";
+    videoStatusText->text = "looking for video...";
     AdsManager* ads = AdsManager::instance.get();
     if (!ads) {
         StartVideoFailed("sorry no video found...");
@@ -280,8 +281,8 @@ void ShopController::OnVideStatusChange(AdsManager::RVStatus status) {
 }
 
 void ShopController::OnVideoSuccess() {
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
-    if (Button* button = watchVideoButton.get()) button->interactable = true;
+    videoStatusText->sceneObject()->SetActive(false);
+    watchVideoButton->interactable = true;
     DataManager& data = DataManager::GetInstance();
     DailyAdGoldData record = data.GetLastDateTime();
     data.SetGoldStorage(AddGold(data.GetGoldStorage(), record.GetRewardedAdGold()));
@@ -306,11 +307,11 @@ Routine ShopController::LoadGoldAmount() {
     const int target = DataManager::GetInstance().GetGoldStorage();
     int shown = 0;
     while (shown < target) {
-        if (Text* text = goldText.get()) text->text = std::to_string(shown);
+        goldText->text = std::to_string(shown);
         co_await NextFrame{};
         shown = AddGold(shown, 10);
     }
-    if (Text* text = goldText.get()) text->text = std::to_string(target);
+    goldText->text = std::to_string(target);
 }
 
 // A refusal during a flash starts the two seconds again and keeps the
@@ -318,20 +319,20 @@ Routine ShopController::LoadGoldAmount() {
 void ShopController::StartNotEnoughGold() {
     if (flashing) {
         StopRoutine(flash);
-    } else if (Text* text = goldText.get()) {
-        goldColorBeforeFlash = text->color;
+    } else {
+        goldColorBeforeFlash = goldText->color;
     }
     flashing = true;
     flash = StartRoutine(NotEnoughGold());
 }
 
 Routine ShopController::NotEnoughGold() {
-    Ref<Animator> animator(goldPanel ? goldPanel->Find<Animator>() : nullptr);
+    Ref<Animator> animator(goldPanel->Find<Animator>());
     if (animator) animator->SetEnabled(true);
-    if (Text* text = goldText.get()) text->color = kRed;
+    goldText->color = kRed;
     co_await WaitSeconds{2.f};
     if (animator) animator->SetEnabled(false);
-    if (Text* text = goldText.get()) text->color = goldColorBeforeFlash;
+    goldText->color = goldColorBeforeFlash;
     flashing = false;
 }
 
@@ -341,8 +342,8 @@ void ShopController::StartVideoFailed(const char* text) {
 }
 
 Routine ShopController::OnVideoFailed(const char* text) {
-    if (Text* status = videoStatusText.get()) status->text = text;
+    videoStatusText->text = text;
     co_await WaitSeconds{1.5f};
-    if (Text* status = videoStatusText.get()) status->sceneObject()->SetActive(false);
-    if (Button* button = watchVideoButton.get()) button->interactable = true;
+    videoStatusText->sceneObject()->SetActive(false);
+    watchVideoButton->interactable = true;
 }

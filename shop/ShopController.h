@@ -53,12 +53,15 @@ public:
     Ref<Button> powerShieldBuyButton;       // editor-set
     Ref<Button> powerFreezeBuyButton;       // editor-set
     Ref<Button> powerCenterBuyButton;       // editor-set
-    // The shown bow's name and place in the list; both may be empty.
+    // The shown bow's name and place in the list.
     Ref<Text> bowNameText;                  // editor-set
     Ref<Text> bowNumberText;                // editor-set: "2 / 15"
     std::vector<std::string> bowNames;      // editor-set: one per entry of `bows`
     Color yesColor = Color::white();        // editor-set: a power line reading "Yes"
     Color noColor = Color::white();         // editor-set: a power line reading "No"
+    /// The fields a scene must set left empty: every field above but the
+    /// colours, each power's three as shopPowerRows names them.
+    std::vector<std::string> UnsetFields() const override;
 
     /// Shows the previous bow for -1, else the next one; browsing stops at both ends.
     void ChangeBowsView(int side);

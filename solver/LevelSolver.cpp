@@ -105,6 +105,24 @@ std::vector<int> TargetsOf(const std::vector<Slot>& slots, const std::vector<siz
     return out;
 }
 
+// The winning drags moved together across the neighbourhood, each move a
+// real run of the level: the share of those runs won with three stars.
+float ThreeStarShare(const RunSetup& win, const std::string& dataDir, int* runs) {
+    RunSetup moved = win;
+    int threeStars = 0, cells = 0;
+    for (int df = -kTimeSlack; df <= kTimeSlack; ++df)
+        for (int step = -2; step <= 2; ++step) {
+            const float da = kAimSlack * float(step) / 2.f;
+            for (size_t k = 0; k < win.drags.size(); ++k)
+                moved.drags[k] = {win.drags[k].pressFrame + df, win.drags[k].aimPixels + da};
+            const RunResult r = RunShots(moved, dataDir);
+            ++*runs;
+            ++cells;
+            threeStars += r.state == "FINISHED" && r.starsNumber == 3;
+        }
+    return float(threeStars) / float(cells);
+}
+
 }  // namespace
 
 nlohmann::json Solution::Figures(const std::string& scene) const {
@@ -118,6 +136,7 @@ nlohmann::json Solution::Figures(const std::string& scene) const {
                           {"centreShare", round3(centreShare)},
                           {"worstShare", round3(worstShare)},
                           {"difficulty", round3(difficulty)},
+                          {"threeStarShare", round3(threeStarShare)},
                           {"probeRuns", probeRuns}};
     if (won) {
         out["stars"] = stars;
@@ -244,12 +263,14 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
             sol.won = true;
             sol.reason.clear();
             sol.drags = real.drags;
+            sol.boards = real.aimedTarget;
             for (size_t i : pick) sol.shares.push_back(share(i));
             sol.stars = r.starsNumber;
             sol.seconds = r.seconds;
             sol.centreShare = std::accumulate(sol.shares.begin(), sol.shares.end(), 0.f) / float(sol.shares.size());
             sol.worstShare = *std::min_element(sol.shares.begin(), sol.shares.end());
             sol.difficulty = sol.centreShare > 0.f ? sol.goalRatio / sol.centreShare : 99.f;
+            sol.threeStarShare = ThreeStarShare(real, dataDir, &sol.probeRuns);
             return sol;
         }
         // A drag that scored in the probe but not for real (a bird, say): drop it.
@@ -264,6 +285,34 @@ Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir) {
     }
     if (sol.reason.empty()) sol.reason = "too few drags left that hit the centre for real";
     return sol;
+}
+
+nlohmann::json FirstShotHint(const std::string& scene, const nlohmann::json& level, const Solution& sol,
+                             const std::string& dataDir) {
+    if (!sol.won || sol.drags.empty()) return nullptr;
+    RunSetup first;
+    first.level = level;
+    first.drags = {sol.drags.front()};
+    first.aimedTarget = {sol.boards.empty() ? 0 : sol.boards.front()};
+    first.recordPaths = true;
+    const RunResult r = RunShots(first, dataDir);
+    const Shot& shot = r.shots.front();
+    auto round3 = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+    auto point = [&](Vector2 p) { return nlohmann::json::array({round3(p.x), round3(p.y)}); };
+    nlohmann::json arc = nlohmann::json::array();
+    // Every third frame is plenty for a faint line.
+    for (size_t i = 0; i < shot.headPath.size(); i += 3) arc.push_back(point(shot.headPath[i]));
+    if (!shot.headPath.empty()) arc.push_back(point(shot.headPath.back()));
+    const Drag& d = first.drags.front();
+    return {{"scene", scene},
+            {"pressAt", round3(float(d.pressFrame) * kFrameSeconds)},
+            {"press", point(shot.pressWorld)},
+            {"pull", point(shot.pullWorld)},
+            {"releaseAt", round3(float(d.releaseFrame()) * kFrameSeconds)},
+            {"board", first.aimedTarget.front()},
+            {"boardAt", point(shot.boardAtRelease)},
+            {"centre", shot.outcome == Outcome::Centre},
+            {"arc", arc}};
 }
 
 }  // namespace solver

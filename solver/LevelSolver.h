@@ -20,6 +20,9 @@
 // of the winning drags; difficulty = goalRatio / centreShare, the part of the
 // arrow budget that a player whose drags scatter over that neighbourhood
 // expects to spend (above 1: that player runs out of arrows on average).
+// threeStarShare = the part of the winning drags' neighbourhood (all of them
+// moved by the same aim and frame offset, 5 x 5 real runs) that still wins
+// with three stars: how much skill three stars take beyond the win itself.
 //
 // ARCHERY_SOLVER_TRACE=1 in the environment prints each search round and
 // every candidate's neighbourhood count on stderr.
@@ -42,11 +45,13 @@ struct Solution {
     bool won = false;
     std::string reason;        // why not, when not won
     std::vector<Drag> drags;   // the winning drags, in time order
+    std::vector<int> boards;   // the board each of them aims at (scene order)
     std::vector<float> shares; // neighbourhood share of each
     int arrows = 0, minCenter = 0, timeLimit = 0;
     int stars = 0;
     float seconds = 0.f;       // run time at the win
     float goalRatio = 0.f, centreShare = 0.f, worstShare = 0.f, difficulty = 0.f;
+    float threeStarShare = 0.f;
     int probeRuns = 0;
 
     /// One line of figures: scene, won, reason and the numbers above.
@@ -56,5 +61,13 @@ struct Solution {
 /// Searches `level` (one entry of the level list) for a win with the margin.
 /// `dataDir` is a scratch folder for the runs' saves.
 Solution SolveLevel(const nlohmann::json& level, const std::string& dataDir);
+
+/// What a player's hint needs of a won level's first drag, in world units and
+/// seconds since the level scene began (frames of 1/60 s), so that it can be
+/// shown on any screen: {"scene", "pressAt", "press", "pull", "releaseAt",
+/// "board" (its index), "boardAt" (its centre at the release), "arc" (the
+/// head's path until the hit)}. Null when the level was not won.
+nlohmann::json FirstShotHint(const std::string& scene, const nlohmann::json& level, const Solution& sol,
+                             const std::string& dataDir);
 
 }  // namespace solver

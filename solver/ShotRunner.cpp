@@ -14,9 +14,11 @@
 #include "core/objects/GameTags.h"
 #include "core/objects/Scene.h"
 #include "core/physics/Physics.h"
+#include "core/render/Render.h"
 #include "core/platform/Application.h"
 #include "core/time/GameTime.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
 #include "play/LevelController.h"
 #include "shooting/ArrowController.h"
@@ -112,6 +114,8 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         level["minCenter"] = 100000;
     }
     AnimalController::inShield = setup.probe;
+    // The solver plays as a new player would: every option at its default.
+    PlayOptions::ForRun(PlayOptions{});
 
     RunResult result;
     result.shots.resize(setup.drags.size());
@@ -123,6 +127,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         if (!engine->LoadFirstScene(kSceneName)) {
             result.state = "NO_SCENE";
             AnimalController::inShield = false;
+            PlayOptions::ForRun(std::nullopt);
             return result;
         }
         EnsurePersistentObjects();
@@ -137,13 +142,25 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         int settledFrames = 0;
         for (long frame = 0; frame < maxFrames; ++frame) {
             for (size_t i = 0; i < setup.drags.size(); ++i)
-                if (setup.drags[i].releaseFrame() == frame) tracked[i].arrow = BowController::curretArrow;
+                if (setup.drags[i].releaseFrame() == frame) {
+                    tracked[i].arrow = BowController::curretArrow;
+                    const size_t aimed = i < setup.aimedTarget.size() ? size_t(setup.aimedTarget[i]) : 0;
+                    if (setup.recordPaths && aimed < targets.size())
+                        result.shots[i].boardAtRelease = targets[aimed]->transform()->position().xy();
+                }
             for (const PointerEvent& e : player.Due(GameTime::realSinceStart() + kFrameSeconds)) engine->PushPointer(e);
             engine->Frame(kFrameSeconds);
             if (frame == 0) {
                 targets = Targets();
                 birds = Birds();
                 result.targets = int(targets.size());
+                if (setup.recordPaths)
+                    for (size_t i = 0; i < setup.drags.size(); ++i) {
+                        const Vector3 press{kPressX, kPressY, 0.f};
+                        const Vector3 pull{kPressX - kPullPixels, kPressY + setup.drags[i].aimPixels, 0.f};
+                        result.shots[i].pressWorld = Camera::main()->ScreenToWorld(press).xy();
+                        result.shots[i].pullWorld = Camera::main()->ScreenToWorld(pull).xy();
+                    }
             }
 
             bool pending = false;
@@ -192,6 +209,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
                     continue;
                 }
                 const Vector2 head = HeadOf(arrow);
+                if (setup.recordPaths) shot.headPath.push_back(head);
                 if (setup.probe && !shot.nearBird) shot.nearBird = PassesNearBird(t.lastHead, head, birds);
                 if (aimed >= 0 && aimed < int(targets.size()) && shot.error == 99.f) {
                     const Vector3 c = targets[size_t(aimed)]->transform()->position();
@@ -229,6 +247,7 @@ RunResult RunShots(const RunSetup& setup, const std::string& dataDir) {
         }
     }
     AnimalController::inShield = false;
+    PlayOptions::ForRun(std::nullopt);
     DataManager::ResetForTests();
     return result;
 }

@@ -38,6 +38,12 @@ struct Shot {
     int target = -1;         // board hit or passed (index in scene order)
     bool nearBird = false;   // passed within a hair of a bird
     float landedAt = 0.f;    // run time of the hit
+    // With RunSetup::recordPaths: the drag in world units, the aimed board's
+    // centre when the arrow was let go, and the head's place every frame from
+    // then until the arrow settled.
+    Vector2 pressWorld{}, pullWorld{};
+    Vector2 boardAtRelease{};
+    std::vector<Vector2> headPath;
 };
 
 struct RunSetup {
@@ -48,6 +54,7 @@ struct RunSetup {
     // of reach and birds let arrows through (a pass near one is flagged), so
     // one run measures many shots. A real run is the level as it stands.
     bool probe = false;
+    bool recordPaths = false;  // fill the world figures of every Shot
 };
 
 struct RunResult {

@@ -5,7 +5,9 @@ Usage: tools/synth_sounds.py [OUT_DIR]   (default: assets/sounds next to this to
 
 Standard library only, deterministic (fixed random seed): running it again
 gives the same bytes. Writes music.wav (a seamless 32 s loop), release.wav,
-impact.wav and timesup.wav.
+impact.wav, timesup.wav, bullseye.wav (a centre hit), thud.wav (a miss into
+the ground or a wall), pulltick.wav (the bow at full pull) and powerend.wav
+(a power wearing off).
 """
 
 import array
@@ -299,6 +301,56 @@ def timesup():
     return normalise(fade_edges(buf), EFFECT_PEAK)
 
 
+def bullseye(rng):
+    """A centre hit: a quick rising chime (G5, B5, D6, G6) over a sparkle of high ticks."""
+    length = int(0.9 * RATE)
+    buf = [0.0] * length
+    bell = wavetable([(1, 1.0), (2, 0.45), (3, 0.2), (4.2, 0.12)])
+    for k, note in enumerate((79, 83, 86, 91)):
+        chime = tone(bell, midi_hz(note), 0.09, 0.55 if k < 3 else 0.7, (0.002, 0.05, 0.5, 0.35))
+        add(buf, int(k * 0.06 * RATE), chime, wrap=False)
+    for _ in range(14):
+        at = int(rng.uniform(0.05, 0.6) * RATE)
+        freq = rng.uniform(4000, 7000)
+        spark = [0.18 * math.sin(TAU * freq * i / RATE) * math.exp(-i / (RATE * 0.012))
+                 for i in range(int(0.05 * RATE))]
+        add(buf, at, spark, wrap=False)
+    return normalise(fade_edges(buf), EFFECT_PEAK)
+
+
+def thud(rng):
+    """A miss into the ground or a wall: a dull, low thump with a little grit."""
+    length = int(0.3 * RATE)
+    grit = Biquad(600, 0.8)
+    buf = []
+    for i in range(length):
+        t = i / RATE
+        drop = 1.0 + 0.6 * math.exp(-t / 0.015)  # the pitch falls as the ground takes it
+        v = math.sin(TAU * 62 * drop * t) * math.exp(-t / 0.07)
+        v += 0.4 * math.sin(TAU * 115 * drop * t) * math.exp(-t / 0.04)
+        v += 0.5 * grit(rng.uniform(-1, 1)) * math.exp(-t / 0.03)
+        buf.append(v)
+    return normalise(fade_edges(buf), EFFECT_PEAK * 0.8)
+
+
+def pulltick():
+    """Full pull: one short wooden tick."""
+    length = int(0.06 * RATE)
+    buf = [0.7 * math.sin(TAU * 1900 * i / RATE) * math.exp(-i / (RATE * 0.006)) +
+           0.4 * math.sin(TAU * 950 * i / RATE) * math.exp(-i / (RATE * 0.01)) for i in range(length)]
+    return normalise(fade_edges(buf, 0.002), EFFECT_PEAK * 0.7)
+
+
+def powerend():
+    """A power wears off: two soft notes falling (E5 to B4)."""
+    length = int(0.32 * RATE)
+    buf = [0.0] * length
+    soft = wavetable([(1, 1.0), (2, 0.25), (3, 0.08)])
+    for k, note in enumerate((76, 71)):
+        add(buf, int(k * 0.11 * RATE), tone(soft, midi_hz(note), 0.07, 0.5, (0.004, 0.03, 0.6, 0.1)), wrap=False)
+    return normalise(fade_edges(buf), EFFECT_PEAK * 0.6)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sounds")
@@ -306,6 +358,10 @@ def main():
     rng = random.Random(1)
     sounds = {"release.wav": release(rng), "impact.wav": impact(rng), "timesup.wav": timesup(),
               "music.wav": music()}
+    # Later sounds draw on their own random numbers, so the ones above keep their bytes.
+    rng = random.Random(2)
+    sounds.update({"bullseye.wav": bullseye(rng), "thud.wav": thud(rng), "pulltick.wav": pulltick(),
+                   "powerend.wav": powerend()})
     for name, buf in sounds.items():
         write_wav(os.path.join(out, name), buf)
         print(f"{name}: {len(buf) / RATE:.2f} s")

@@ -7,19 +7,28 @@
 #include "core/sdl/PngFile.h"
 #include "core/sdl/SceneRenderer.h"
 
-HeadlessBackend::HeadlessBackend(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)) {
+HeadlessBackend::HeadlessBackend(int w, int h) { Resize(w, h); }
+
+bool HeadlessBackend::Resize(int w, int h) {
+    scene_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    w_ = std::max(1, w);
+    h_ = std::max(1, h);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         error_ = std::string("cannot make an offscreen picture: ") + SDL_GetError();
-        return;
+        return false;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
-        return;
+        return false;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     scene_->SetOutputKeepsPixels(true);  // the surface is ours alone
+    return true;
 }
 
 HeadlessBackend::~HeadlessBackend() {

@@ -26,6 +26,9 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
 
+    /// Makes the picture w x h pixels (at least 1 x 1), as a window resized;
+    /// what was drawn goes. False, with error() set, when it cannot.
+    bool Resize(int w, int h);
     /// Queues a pointer event for the next PollEvents.
     void Push(const PointerEvent& e) { queued_.push_back(e); }
 
@@ -47,7 +50,7 @@ public:
     SceneRenderer& scene() { return *scene_; }
 
 private:
-    int w_, h_;
+    int w_ = 1, h_ = 1;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;

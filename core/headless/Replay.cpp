@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,29 @@ bool ReadNumber(const json& o, const char* key, float* out, std::string* why) {
     return true;
 }
 
+// The options line: {"options": {...}} with integer values; false when the
+// line is not one (an event, or not JSON), with `why` set when it is one but bad.
+bool ParseOptionsLine(const std::string& line, Preferences::Values* options, std::string* why) {
+    const json o = json::parse(line, nullptr, false);
+    if (!o.is_object() || !o.contains("options") || o.contains("type")) return false;
+    const json& values = o.at("options");
+    if (!values.is_object()) {
+        *why = "\"options\" must be an object";
+        return true;
+    }
+    Preferences::Values read;
+    for (const auto& [key, value] : values.items()) {
+        if (!value.is_number_integer() || value.get<double>() < double(std::numeric_limits<int>::min()) ||
+            value.get<double>() > double(std::numeric_limits<int>::max())) {
+            *why = "option \"" + key + "\" must be a whole number";
+            return true;
+        }
+        read[key] = value.get<int>();
+    }
+    *options = std::move(read);
+    return true;
+}
+
 bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     json o;
     try {
@@ -93,8 +117,8 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
         return false;
     }
     const std::string name = type->is_string() ? type->get<std::string>() : std::string();
-    if (name == "background" || name == "foreground") {
-        e->app = name == "background" ? AppEvent::Background : AppEvent::Foreground;
+    if (name == "background" || name == "foreground" || name == "back") {
+        e->app = name == "background" ? AppEvent::Background : name == "back" ? AppEvent::Back : AppEvent::Foreground;
         return true;
     }
     if (name == "down") {
@@ -104,24 +128,37 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
     } else if (name == "up") {
         e->type = PointerEvent::Type::Up;
     } else {
-        *why = "\"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\"";
+        *why = "\"type\" must be \"down\", \"move\", \"up\", \"background\", \"foreground\" or \"back\"";
         return false;
     }
     return ReadNumber(o, "x", &e->position.x, why) && ReadNumber(o, "y", &e->position.y, why);
 }
 }  // namespace
 
-bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error) {
+bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error,
+                       Preferences::Values* options) {
     std::vector<ReplayEvent> events;
+    Preferences::Values readOptions;
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    bool first = true;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         ReplayEvent e;
         std::string why;
+        if (first) {
+            first = false;
+            if (ParseOptionsLine(line, &readOptions, &why)) {
+                if (!why.empty()) {
+                    if (error) *error = "line " + std::to_string(number) + ": " + why;
+                    return false;
+                }
+                continue;
+            }
+        }
         if (!ParseLine(line, &e, &why)) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;
             return false;
@@ -135,10 +172,12 @@ bool ReplayFile::Parse(const std::string& text, std::vector<ReplayEvent>* out, s
         events.push_back(e);
     }
     if (out) *out = std::move(events);
+    if (options) *options = std::move(readOptions);
     return true;
 }
 
-bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error) {
+bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error,
+                      Preferences::Values* options) {
     // Bounded, and only a regular file: /dev/zero or a FIFO would read for ever.
     const Files::ReadResult file = Files::Read(path, maxFileBytes);
     if (!file.ok()) {
@@ -146,7 +185,7 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
         return false;
     }
     std::string why;
-    if (!Parse(std::string(file.bytes.begin(), file.bytes.end()), out, &why)) {
+    if (!Parse(std::string(file.bytes.begin(), file.bytes.end()), out, &why, options)) {
         if (error) *error = path + ": " + why;
         return false;
     }
@@ -156,9 +195,16 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
 std::string ReplayFile::Format(const ReplayEvent& e) {
     if (e.app)
         return "{\"t\": " + Number(e.t) + ", \"type\": \"" +
-               (*e.app == AppEvent::Background ? "background" : "foreground") + "\"}";
+               (*e.app == AppEvent::Background ? "background" : *e.app == AppEvent::Back ? "back" : "foreground") +
+               "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
+}
+
+std::string ReplayFile::FormatOptions(const Preferences::Values& options) {
+    json values = json::object();
+    for (const auto& [key, value] : options) values[key] = value;
+    return json{{"options", values}}.dump();
 }
 
 std::vector<PointerEvent> ReplayPlayer::Due(float runTime, std::vector<AppEvent>* app) {
@@ -183,7 +229,7 @@ PointerDevice ReplayPlayer::Device() {
 
 ReplayRecorder::~ReplayRecorder() { Close(); }
 
-bool ReplayRecorder::Open(const std::string& path, std::string* error) {
+bool ReplayRecorder::Open(const std::string& path, std::string* error, const Preferences::Values& options) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
@@ -191,6 +237,13 @@ bool ReplayRecorder::Open(const std::string& path, std::string* error) {
         return false;
     }
     last_ = 0.f;
+    if (options.empty()) return true;
+    const std::string line = ReplayFile::FormatOptions(options) + "\n";
+    if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+        if (error) *error = "cannot write " + path;
+        Close();
+        return false;
+    }
     return true;
 }
 

@@ -7,9 +7,13 @@
 //    passes that frame's time, GameTime::realSinceStart() + dt.
 // type: "down", "move" or "up"; or "background" / "foreground" (the app
 //    leaves the screen or comes back; no x and y), delivered before the
-//    pointer events of the same frame.
+//    pointer events of the same frame; or "back" (Escape, a back button; no
+//    x and y), taken after them.
 // x, y: screen pixels, origin at the top left, y down.
 // Blank lines are ignored; other members of an object are ignored too.
+// The first line may instead name the options in force when the file was
+// recorded, integers by name, for the game to put in force again:
+//   {"options": {"AIM_ON_RIGHT_TAG": 1}}
 // The same file drives mouse and touch: the player gives its events the
 // device of the running platform (Android and iOS: touch, else mouse).
 
@@ -20,6 +24,7 @@
 
 #include "core/Backend.h"
 #include "core/input/Input.h"
+#include "core/platform/Preferences.h"
 
 struct ReplayEvent {
     ReplayEvent(float t_ = 0.f, PointerEvent::Type type_ = PointerEvent::Type::Down, Vector2 position_ = {},
@@ -28,19 +33,24 @@ struct ReplayEvent {
     float t = 0.f;
     PointerEvent::Type type = PointerEvent::Type::Down;
     Vector2 position{};
-    std::optional<AppEvent> app;  // set for a background or foreground line
+    std::optional<AppEvent> app;  // set for a background, foreground or back line
 };
 
 class ReplayFile {
 public:
     /// Parses JSON Lines text; false with `error` naming the line and the fault.
-    static bool Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error);
+    /// The options line, when there is one, goes to `options`.
+    static bool Parse(const std::string& text, std::vector<ReplayEvent>* out, std::string* error,
+                      Preferences::Values* options = nullptr);
     /// Replay files larger than this are refused unread.
     static constexpr size_t maxFileBytes = size_t(64) << 20;
     /// Reads and parses a regular file of at most maxFileBytes.
-    static bool Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error);
+    static bool Load(const std::string& path, std::vector<ReplayEvent>* out, std::string* error,
+                     Preferences::Values* options = nullptr);
     /// One line of the format, without the newline.
     static std::string Format(const ReplayEvent& e);
+    /// The options line, without the newline.
+    static std::string FormatOptions(const Preferences::Values& options);
 };
 
 /// Hands out the events of a replay as their time comes.
@@ -69,8 +79,9 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
     ~ReplayRecorder();
-    /// Creates (or empties) the file; false with `error` set on failure.
-    bool Open(const std::string& path, std::string* error);
+    /// Creates (or empties) the file, its first line the options in force;
+    /// false with `error` set on failure.
+    bool Open(const std::string& path, std::string* error, const Preferences::Values& options = {});
     bool isOpen() const { return file_ != nullptr; }
     /// Appends one event at `runTime`; false when the line could not be written.
     bool Record(float runTime, const PointerEvent& e);

@@ -56,6 +56,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         T* p = get();
+        assert((p || id_.slot != 0) && "Ref used before it was set");
         assert(p && "Ref used after its object was destroyed");
         return p;
     }

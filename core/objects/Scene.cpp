@@ -101,6 +101,12 @@ bool EngineAccess::BuildScene(const std::string& name, Scene& target) {
 
 void Templates::Register(const std::string& name, Builder builder) { Reg().templates[name] = std::move(builder); }
 
+std::vector<std::string> Templates::registeredTemplates() {
+    std::vector<std::string> out;
+    for (const auto& [n, b] : Reg().templates) out.push_back(n);
+    return out;
+}
+
 SceneObject* Templates::Get(const std::string& name) {
     auto& in = In();
     if (auto it = in.templates.find(name); it != in.templates.end()) return it->second;

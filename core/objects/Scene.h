@@ -77,4 +77,6 @@ public:
     /// The template of that name, built on first use; nullptr (and a log line)
     /// for an unknown name.
     static SceneObject* Get(const std::string& name);
+    /// Names of every registered template, in name order.
+    static std::vector<std::string> registeredTemplates();
 };

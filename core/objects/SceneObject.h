@@ -79,6 +79,9 @@ public:
     virtual void OnAppBackground(bool /*inBackground*/) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
+    /// The fields its scene must set that are left empty (see REQUIRED_FIELDS
+    /// in core/objects/Wiring.h); none for a behaviour that declares none.
+    virtual std::vector<std::string> UnsetFields() const { return {}; }
 
     /// Starts a routine on this behaviour and runs it up to its first wait.
     /// A routine started while the behaviour is inactive is dropped.

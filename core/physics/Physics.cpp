@@ -1,11 +1,13 @@
 #include "core/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/Engine.h"
 #include "core/physics/PhysicsBox2D.h"
 #include "core/physics/PhysicsWorld.h"
+#include "core/time/GameTime.h"
 
 using namespace physics_detail;
 
@@ -155,6 +157,24 @@ void Collider::OnDisabled() {
     if (world_) world_->Remove(this);
 }
 
+Vector2 RigidBody::localMassCentre() const {
+    if (body_ && AsBody(body_)->GetType() == b2_dynamicBody) {
+        const b2Vec2 c = AsBody(body_)->GetLocalCenter();
+        return {c.x, c.y};
+    }
+    // Box2D keeps no centre for other bodies; it takes the area-weighted one
+    // of the boxes, all of one density, when the body turns dynamic.
+    const Vector2 scale = transform()->worldScale().xy();
+    float area = 0.f;
+    Vector2 sum{0.f, 0.f};
+    for (const BoxCollider* box : sceneObject()->FindAll<BoxCollider>()) {
+        const float a = std::fabs(box->size.x * scale.x * box->size.y * scale.y);
+        sum = {sum.x + a * box->offset.x * scale.x, sum.y + a * box->offset.y * scale.y};
+        area += a;
+    }
+    return area > 0.f ? sum * (1.f / area) : Vector2{0.f, 0.f};
+}
+
 // --- Physics ------------------------------------------------------------
 
 Vector2 Physics::gravity() {
@@ -164,4 +184,31 @@ Vector2 Physics::gravity() {
 
 void Physics::SetGravity(Vector2 g) {
     if (Engine::exists()) Engine::current().physics().SetGravity(g);
+}
+
+std::vector<Physics::FlightStep> Physics::PredictFlight(Vector2 start, Vector2 force, float mass, float gravityScale,
+                                                        int steps) {
+    assert(steps >= 0 && "a flight has no negative number of steps");
+    // Box2D's island step for a body without damping or contacts: velocity
+    // from gravity and force, then the position, each move capped.
+    const float h = GameTime::physicsStep();
+    const Vector2 g = gravity() * gravityScale;
+    const float invMass = 1.f / std::max(mass, kMinMass);
+    std::vector<FlightStep> out;
+    out.reserve(size_t(steps));
+    Vector2 p = start, v{0.f, 0.f};
+    for (int i = 0; i < steps; ++i) {
+        const Vector2 f = i == 0 ? force * invMass : Vector2{0.f, 0.f};
+        v = {v.x + h * (g.x + f.x), v.y + h * (g.y + f.y)};
+        Vector2 move{v.x * h, v.y * h};
+        const float length2 = move.x * move.x + move.y * move.y;
+        if (length2 > b2_maxTranslationSquared) {
+            const float ratio = b2_maxTranslation / std::sqrt(length2);
+            v = v * ratio;
+            move = move * ratio;
+        }
+        p = {p.x + move.x, p.y + move.y};
+        out.push_back({p, v});
+    }
+    return out;
 }

@@ -11,6 +11,8 @@
 #include "core/objects/SceneObject.h"
 #include "core/Math.h"
 
+#include <vector>
+
 class PhysicsWorld;
 
 enum class BodyType { Dynamic, Kinematic, Static };
@@ -40,6 +42,9 @@ public:
     /// World position and angle (degrees) of the body.
     Vector2 position() const;
     float rotation() const;
+    /// The centre of mass in the body's own axes (world units), about which
+    /// it moves and turns once dynamic: from its boxes while it is not yet.
+    Vector2 localMassCentre() const;
 
     /// Adds a force along the body's own axes, applied over the next physics
     /// step (ordinary force mode, not an impulse).
@@ -113,4 +118,16 @@ public:
     /// Gravity in world units per second squared; (0, -9.81) by default.
     static Vector2 gravity();
     static void SetGravity(Vector2 g);
+
+    /// One physics step of a predicted flight: where the body is after it
+    /// and how fast it moves.
+    struct FlightStep {
+        Vector2 position;
+        Vector2 velocity;
+    };
+    /// The next `steps` physics steps of the centre of mass of a free body of
+    /// `mass` that starts at rest at `start` with `force` (world axes) on its
+    /// first step, as the world integrates it, touching nothing: for aiming aids.
+    static std::vector<FlightStep> PredictFlight(Vector2 start, Vector2 force, float mass, float gravityScale,
+                                                 int steps);
 };

@@ -48,6 +48,11 @@ Vector3 Camera::ScreenToWorld(Vector3 p) const {
     return {x, y, c.z + p.z};
 }
 
+Vector3 Camera::DrawnAt(Vector3 p) const {
+    const Vector3 s = WorldToScreen(p);
+    return {s.x + drawShift.x, s.y + drawShift.y, s.z};
+}
+
 Vector3 Camera::WorldToScreen(Vector3 p) const {
     const Vector3 c = transform()->position();
     const float w = float(std::max(1, pixelWidth()));

@@ -31,6 +31,9 @@ class Camera final : public Behaviour {
 public:
     float orthographicSize = 5.f;
     Color backgroundColor = Color::Hex(0x6FB7E8);
+    /// Screen pixels the picture is moved by when drawn (a shake); what the
+    /// pointer points at in the world stays where it was.
+    Vector2 drawShift{};
 
     /// The tag that marks the scene's main camera.
     static inline const std::string mainTag = "main camera";
@@ -40,6 +43,8 @@ public:
     Vector3 ScreenToWorld(Vector3 p) const;
     /// World to screen pixels (z: distance in front of the camera).
     Vector3 WorldToScreen(Vector3 p) const;
+    /// Where the world point is drawn: WorldToScreen moved by drawShift.
+    Vector3 DrawnAt(Vector3 p) const;
     int pixelWidth() const;
     int pixelHeight() const;
     /// Half the view width in world units.

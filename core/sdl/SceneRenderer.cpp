@@ -578,7 +578,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     const float perUnit = H / (2.f * cam.orthographicSize);
     const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
     const float h = std::fabs(sprite.size().y * scale.y) * perUnit;
-    const Vector3 p = cam.WorldToScreen(t->position());
+    const Vector3 p = cam.DrawnAt(t->position());
     // Off screen however it is turned: skip before rasterising anything.
     const float reach = w + h;
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
@@ -619,7 +619,7 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
     };
     std::vector<SDL_FPoint> pts;
     for (const Vector3& w : lr.points) {
-        const Vector3 s = cam.WorldToScreen(w);
+        const Vector3 s = cam.DrawnAt(w);
         pts.push_back({s.x, s.y});
     }
     for (size_t i = 0; i + 1 < pts.size(); ++i) {

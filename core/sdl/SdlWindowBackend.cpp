@@ -120,6 +120,7 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
         }
         break;
     case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) out.back = true;
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
                               (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
             ToggleFullscreen();

@@ -289,6 +289,22 @@ std::vector<UiElement> UiSystem::VisibleElements() {
     return out;
 }
 
+bool UiSystem::Back() {
+    Button* top = nullptr;
+    for (Canvas* canvas : rootCanvases()) {
+        forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
+            Button* b = go->Find<Button>();
+            const UiRect* rect = go->Find<UiRect>();
+            if (b && b->back && rect && b->isRunning() && b->interactable && ReachedAtCentre(b, rect->screenRect()))
+                top = b;
+        });
+    }
+    if (!top) return false;
+    Reset();  // a press in progress is not also a click
+    top->onClick.Invoke();
+    return true;
+}
+
 void UiSystem::SetSafeArea(ScreenInsets px) {
     safeAreaStore() = {std::max(0.f, px.left), std::max(0.f, px.top), std::max(0.f, px.right),
                        std::max(0.f, px.bottom)};

@@ -20,6 +20,7 @@
 
 #include "core/objects/Event.h"
 #include "core/objects/SceneObject.h"
+#include "core/objects/Wiring.h"
 #include "core/Math.h"
 #include "core/input/Input.h"
 #include "core/render/Render.h"
@@ -130,6 +131,10 @@ protected:
 class Button final : public UiControl {
 public:
     Event<> onClick;
+    /// Back (Escape, a back button) presses this button while it is the
+    /// top-most back button that a press would reach.
+    bool back = false;
+    REQUIRED_FIELDS(onClick)
 };
 
 class Toggle final : public UiControl {
@@ -138,6 +143,7 @@ public:
     /// Shown while on.
     Ref<SceneObject> graphic;
     Event<bool> onValueChanged;
+    REQUIRED_FIELDS(onValueChanged)
     /// Sets the value and raises onValueChanged when it changes.
     void SetIsOn(bool value);
 
@@ -191,6 +197,9 @@ public:
     /// negative edges count as 0.
     static void SetSafeArea(ScreenInsets px);
     static ScreenInsets safeArea();
+    /// One screen back: clicks the top-most running back button that a press
+    /// at its middle would reach; false when none is shown.
+    static bool Back();
     /// Every element drawn now (active, with a visible graphic) and every
     /// running control, in drawing order.
     static std::vector<UiElement> VisibleElements();

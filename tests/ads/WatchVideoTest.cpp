@@ -3,6 +3,7 @@
 // countdown running out and a failed video end the game for good.
 
 #include <string>
+#include <utility>
 
 #include "ads/WatchVideo.h"
 #include "tests/powers/LevelSceneFixture.h"
@@ -147,6 +148,35 @@ TEST_F(WatchVideoTest, TheGameOverAfterASecondChanceGoesStraightToTheGameOverPan
     EXPECT_TRUE(game().gameOverPanel->isActiveInTree());
     Frames(1);
     EXPECT_FALSE(bird);  // no offer: the bird goes with its effect at once
+}
+
+// Where no video can show, no offer is made that could not be kept: every
+// cause goes straight to the game-over panel, which says what happened.
+TEST_F(WatchVideoTest, WhereNoVideoCanShowTheGameEndsAtOnceWithItsCause) {
+    struct Case {
+        const char* what;
+        Platform platform;
+        bool internet;
+    };
+    const std::pair<Cause, const char*> causes[] = {
+        {Cause::Bird, "An arrow hit the bird!"}, {Cause::Time, "Time is up!"}, {Cause::Arrows, "Out of arrows!"}};
+    for (const Case c : {Case{"desktop", Platform::Other, true}, Case{"phone offline", Platform::Android, false}})
+        for (const auto& [cause, text] : causes) {
+            SCOPED_TRACE(std::string(c.what) + ": " + text);
+            engine.reset();  // one level game per case
+            AdsService::Reset();
+            AdsService::SetMode(AdsMode::Finish);
+            Application::SetPlatform(c.platform);
+            Application::SetInternetOverride(c.internet);
+            StartAndLose(cause);
+            EXPECT_EQ(state(), GameController::GState::OVER);
+            EXPECT_FALSE(panel().isActiveInTree());
+            EXPECT_TRUE(game().gameOverPanel->isActiveInTree());
+            const UiElement* said = Visible("gameOverCauseText");
+            ASSERT_NE(said, nullptr);
+            EXPECT_EQ(said->text, text);
+            EXPECT_EQ(Visible("watchVideoButton"), nullptr);
+        }
 }
 
 TEST_F(WatchVideoTest, AnOutcomeArrivingAfterTheOfferWasDeclinedChangesNothing) {

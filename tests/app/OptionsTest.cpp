@@ -18,7 +18,7 @@ TEST(Options, AHeadlessRunTakesItsSettings) {
     std::string error;
     auto o = Parse({"--headless", "--scene", "Level01", "--seconds", "2.5", "--size", "2340x1080",
                     "--platform", "android", "--internet", "off", "--ads", "skip", "--seed", "7",
-                    "--safe-area", "90,0,24,12"},
+                    "--safe-area", "90,0,24,12", "--resize-at", "3", "1080x1920", "--resize-at", "1.5", "1280x720"},
                    &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -31,6 +31,11 @@ TEST(Options, AHeadlessRunTakesItsSettings) {
     EXPECT_EQ(*o->ads, AdsMode::Skip);
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_EQ(*o->safeArea, (std::array<int, 4>{90, 0, 24, 12}));
+    // In the order they come due.
+    ASSERT_EQ(o->resizes.size(), 2u);
+    EXPECT_DOUBLE_EQ(o->resizes[0].at, 1.5);
+    EXPECT_EQ(o->resizes[0].width, 1280);
+    EXPECT_EQ(o->resizes[1].height, 1920);
 }
 
 TEST(Options, TheWindowDefaultsToASmallerSize) {
@@ -68,6 +73,10 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {"--safe-area", "-1,0,0,0"},
         {"--safe-area", "90;0;0;0"},
         {"--headless", "--size", "400x300", "--safe-area", "200,0,200,0"},
+        {"--headless", "--resize-at", "2"},
+        {"--headless", "--resize-at", "soon", "800x600"},
+        {"--headless", "--resize-at", "2", "800by600"},
+        {"--resize-at", "2", "800x600"},
     };
     for (const auto& args : cases) {
         std::string error;

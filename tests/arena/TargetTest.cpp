@@ -2,6 +2,7 @@
 
 #include "arena/AnimController.h"
 #include "core/animation/Animator.h"
+#include "data/PlayOptions.h"
 #include "tests/shooting/LevelFixture.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(TargetTest, ABirdHitRemovesTheArrowAndEndsTheGameAtOnce) {
     EXPECT_FALSE(effectRef);
 }
 
-TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnceOrWithoutAnEffectTemplate) {
+TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnce) {
     auto effects = [this] {
         int n = 0;
         for (Transform* child : target->transform()->children()) n += child->sceneObject()->name == "BirdKillEffect";
@@ -123,14 +124,6 @@ TEST_F(TargetTest, AHitBirdGoesWithItsEffectShownOnceOrWithoutAnEffectTemplate) 
     Frames(1);
     EXPECT_FALSE(bird);
     EXPECT_EQ(effects(), 1);
-
-    // A scene without the effect's template still loses the bird.
-    target->birdKillEffect = nullptr;
-    Ref<SceneObject> second(Copy(*Templates::Get("Bird"), target->transform()));
-    target->BirdKilled(second.get());
-    target->BirdKillEffect();
-    Frames(1);
-    EXPECT_FALSE(second);
 }
 
 TEST_F(TargetTest, UnderTheTargetsShieldABirdLetsArrowsThrough) {
@@ -175,6 +168,23 @@ TEST_F(TargetTest, PowerFollowersApplyTheLastChangedFlag) {
         EXPECT_FLOAT_EQ(targetAnimator->speed, s.speed) << "slow " << s.slow << " freeze " << s.freeze;
         EXPECT_FLOAT_EQ(birdAnimator->speed, s.speed) << "slow " << s.slow << " freeze " << s.freeze;
     }
+}
+
+// High-contrast rings are a picture on the same bounds: the board follows the
+// option at once, either way, and scores as before.
+TEST_F(TargetTest, TheBoardFollowsTheRingPaletteOptionAndScoresAlike) {
+    auto* board = target->Find<SpriteRenderer>();
+    const auto usual = board->sprite;
+    PlayOptions::ForRun(PlayOptions{.highContrast = true});
+    Frames(1);
+    EXPECT_NE(board->sprite, usual);
+    EXPECT_EQ(board->sprite->pixelSize(), usual->pixelSize());  // the same bounds
+    const Ref<ArrowController> arrow = ShootAt(0.f);
+    FramesUntilHit(arrow);
+    EXPECT_EQ(GameController::instance->centerShoot, 1);
+    PlayOptions::ForRun(std::nullopt);
+    Frames(1);
+    EXPECT_EQ(board->sprite, usual);
 }
 
 }  // namespace

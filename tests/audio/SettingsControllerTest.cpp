@@ -1,11 +1,13 @@
 // The settings panel: it shows the stored settings, stores each change at
-// once and has the audio manager follow; in a level it leaves the game alone
-// and keeps its presses from the bow.
+// once and has the audio manager follow; in a level it holds the game while
+// open and keeps its presses from the bow.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/SettingsController.h"
 #include "content/Content.h"
@@ -14,11 +16,14 @@
 #include "content/UiKit.h"
 #include "core/audio/Audio.h"
 #include "core/objects/Scene.h"
+#include "core/platform/Application.h"
 #include "core/platform/Preferences.h"
 #include "core/time/GameTime.h"
 #include "core/ui/Ui.h"
 #include "data/DataManager.h"
+#include "data/PlayOptions.h"
 #include "play/GameController.h"
+#include "play/LevelController.h"
 #include "tests/core/objects/EngineFixture.h"
 #include "tests/menus/TempDataFolder.h"
 
@@ -85,6 +90,45 @@ TEST_F(SettingsTest, EachToggleStoresItsSettingAtOnceAndTheAudioManagerFollows) 
     EXPECT_FALSE(AudioManager::instance->backgroundSource->isPlaying());
 }
 
+// The options for hands and eyes: defaults on a fresh install, each toggle
+// stores its own key and leaves the others (and the sound keys) alone.
+TEST_F(SettingsTest, EachOptionToggleStoresItsOwnKeyAndShowsIt) {
+    StartMenu();
+    SettingsController* panel = Open();
+    struct Row {
+        Ref<Toggle> SettingsController::*toggle;
+        const char* key;
+        bool byDefault;
+    };
+    const Row rows[] = {{&SettingsController::aimOnRightToggle, PlayOptions::aimOnRightTag, false},
+                        {&SettingsController::aimGuideToggle, PlayOptions::aimGuideTag, false},
+                        {&SettingsController::screenShakeToggle, PlayOptions::screenShakeTag, true},
+                        {&SettingsController::highContrastToggle, PlayOptions::highContrastTag, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const Ref<Toggle>& toggle = panel->*r.toggle;
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->isOn, r.byDefault);
+        EXPECT_EQ(TextOf(toggle), r.byDefault ? "On" : "Off");
+        EXPECT_FALSE(Preferences::HasKey(r.key));  // nothing written until changed
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        Press(panel->*r.toggle);
+        EXPECT_EQ(Preferences::GetInt(r.key, -1), r.byDefault ? 0 : 1);
+        EXPECT_EQ(TextOf(panel->*r.toggle), r.byDefault ? "Off" : "On");
+    }
+    const PlayOptions now = PlayOptions::Current();
+    EXPECT_TRUE(now.aimOnRight && now.aimGuide && !now.screenShake && now.highContrast);
+    EXPECT_FALSE(Preferences::HasKey("MUSIC_STATR_TAG"));
+    EXPECT_FALSE(Preferences::HasKey("EFFECT_STATE_TAG"));
+    panel->ClosePanel();
+    Frames(1);
+    panel = Open();
+    EXPECT_TRUE(panel->aimGuideToggle->isOn);
+    EXPECT_FALSE(panel->screenShakeToggle->isOn);
+}
+
 TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) {
     StartMenu();
     SettingsController* panel = Open();
@@ -100,7 +144,7 @@ TEST_F(SettingsTest, ClosingRemovesThePanelAndAReopenedOneShowsTheStoredStates) 
 
 // Showing the stored settings is not a change: opening the panel in a level
 // must not restart the music.
-TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOnce) {
+TEST_F(SettingsTest, InALevelThePanelSwitchesTheMusicAtOnceWithoutRestartingIt) {
     StartLevel01InPlay();
     if (HasFatalFailure()) return;
     GameController& game = *GameController::instance;
@@ -112,8 +156,6 @@ TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOn
     Frames(1);
     SceneObject* copy = game.gameCanvas->transform()->FindChild("SettingsPanel")->sceneObject();
     SettingsController& panel = *copy->Find<SettingsController>();
-    EXPECT_TRUE(GameController::IsPlaying());
-    EXPECT_EQ(GameTime::scale(), 1.f);
     EXPECT_TRUE(AudioLog::played().empty());
 
     Press(panel.musicToggle);
@@ -122,6 +164,70 @@ TEST_F(SettingsTest, InALevelThePanelLeavesTheGameRunningAndSwitchesTheMusicAtOn
     EXPECT_TRUE(music.isPlaying());
     ASSERT_FALSE(AudioLog::played().empty());
     EXPECT_FALSE(AudioLog::played().back().oneShot);  // the music itself, from its start
+}
+
+// The panel covers the level and takes every press, so whatever runs in the
+// level stands still behind it (the clock once ran on with no way to shoot),
+// and closing it gives back exactly the state it found.
+TEST_F(SettingsTest, InALevelThePanelHoldsTheGameInEveryStateAndClosingGivesItBack) {
+    using G = GameController::GState;
+    struct Case {
+        const char* name;
+        std::function<void(GameController&)> reach;
+        G state;
+        float scale;
+    };
+    const Case cases[] = {
+        {"count-down", [](GameController&) {}, G::LOADING, 1.f},
+        {"in play", [](GameController&) {}, G::PLAYING, 1.f},
+        {"player's pause", [](GameController& g) { g.PauseGame(); }, G::PAUSED, 0.f},
+        {"second-chance offer",
+         [](GameController& g) {
+             AdsManager::instance->canViewVideoInGame = true;
+             g.GameOver(nullptr, false);
+         },
+         G::PAUSED, 1.f},
+        {"game over",
+         [](GameController& g) {
+             AdsManager::instance->canViewVideoInGame = false;
+             g.GameOver(nullptr, false);
+         },
+         G::OVER, 1.f},
+        {"won", [](GameController& g) { g.centerShoot = LevelController::instance->minCenter; }, G::FINISHED, 1.f},
+    };
+    // A phone online, where a lost game offers its second chance.
+    Application::SetPlatform(Platform::Android);
+    Application::SetInternetOverride(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterContent();
+        ASSERT_TRUE(engine.LoadFirstScene("Level01"));
+        EnsurePersistentObjects();
+        engine.RunFor(c.state == G::LOADING ? 1.f : 3.5f, kFrame);
+        GameController& game = *GameController::instance;
+        c.reach(game);
+        Frames(1);
+        ASSERT_EQ(game.state(), c.state);
+        ASSERT_EQ(GameTime::scale(), c.scale);
+        const int timeLeft = game.timeLeft;
+        const std::string countDown = game.countDownText->text;
+        const float gameTime = GameTime::sinceStart();
+
+        game.Settings();
+        engine.RunFor(3.f, kFrame);
+        EXPECT_EQ(game.state(), c.state == G::PLAYING ? G::PAUSED : c.state);
+        EXPECT_EQ(GameTime::sinceStart(), gameTime);
+        EXPECT_EQ(game.timeLeft, timeLeft);
+        EXPECT_EQ(game.countDownText->text, countDown);
+
+        game.gameCanvas->transform()->FindChild("SettingsPanel")->sceneObject()->Find<SettingsController>()->ClosePanel();
+        Frames(1);
+        EXPECT_EQ(game.state(), c.state);
+        EXPECT_EQ(GameTime::scale(), c.scale);
+        GameTime::SetScale(1.f);
+    }
+    Application::SetPlatform(Platform::Other);
+    Application::ClearInternetOverride();
 }
 
 TEST_F(SettingsTest, InALevelADragOnThePanelNeverReachesTheBow) {

@@ -134,11 +134,42 @@ TEST(LevelList, FiftyLevelsInFiveWorldsEachLeadingToTheNext) {
     }
 }
 
+// The hints that "Show me how" draws, written by the same solver run as the
+// replays: one for every level, in order, its drag the first of the level's
+// replay (the press at the same moment) and its shot in the centre.
+TEST(LevelHints, EveryLevelHasTheFirstShotOfItsReplayAsItsHint) {
+    std::ifstream in(std::string(ARCHERY_SOURCE_DIR) + "/assets/hints.json");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const nlohmann::json& hints = doc.at("hints");
+    const std::vector<LevelCase> levels = Cases();
+    ASSERT_EQ(hints.size(), levels.size());
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const nlohmann::json& h = hints[i];
+        const std::string scene = levels[i].scene;
+        EXPECT_EQ(h.at("scene"), scene);
+        EXPECT_TRUE(h.at("centre").get<bool>()) << scene;
+        EXPECT_GE(h.at("arc").size(), 2u) << scene;
+        std::vector<ReplayEvent> events;
+        std::string error;
+        ASSERT_TRUE(ReplayFile::Load(FileOf(scene), &events, &error)) << error;
+        ASSERT_GE(events.size(), 3u) << scene;
+        // Replay events fall half a frame into the frame that delivers them.
+        EXPECT_NEAR(h.at("pressAt").get<double>(), events[0].t - 0.5 / 60.0, 1e-3) << scene;
+        EXPECT_NEAR(h.at("releaseAt").get<double>(), events[2].t - 0.5 / 60.0, 1e-3) << scene;
+        EXPECT_LT(h.at("pull")[0].get<double>(), h.at("press")[0].get<double>()) << scene;
+    }
+}
+
 // The table the solver wrote next to the replays: every level won with the
-// margin, and each stage harder on average than the one before.
-TEST(DifficultyTable, RisesStageByStageAndEveryWinKeepsTheMargin) {
+// margin and fair for a person (a 2-pixel player keeps at least 15 % of the
+// arrows), the stages rising in even steps and no level a wall before an
+// easier one.
+TEST(DifficultyTable, EveryLevelIsFairAndTheStagesRiseSmoothly) {
+    constexpr double kFairest = 0.85;     // the most of the budget a steady player may expect to spend
+    constexpr double kStepMin = 0.05, kStepMax = 0.2;  // between stage means
+    constexpr double kDropMax = 0.2;      // a level above the next one in its stage
     std::ifstream in(std::string(ARCHERY_FIXTURES) + "/replays/levels/difficulty.jsonl");
-    std::vector<double> stageSum(5, 0.0);
+    std::vector<std::vector<double>> stages(5);
     int rows = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
@@ -148,12 +179,29 @@ TEST(DifficultyTable, RisesStageByStageAndEveryWinKeepsTheMargin) {
         EXPECT_GE(row.at("worstShare").get<double>(), solver::kMinShare - 1e-6) << scene;
         EXPECT_LE(row.at("seconds").get<double>(), 3.0 + row.at("timeLimit").get<double>() * (1.0 - solver::kSpareTime))
             << scene;
-        stageSum[size_t(rows / 10)] += row.at("difficulty").get<double>();
+        const double difficulty = row.at("difficulty").get<double>();
+        EXPECT_LE(difficulty, kFairest) << scene;
+        const double threeStars = row.at("threeStarShare").get<double>();
+        EXPECT_GE(threeStars, 0.0) << scene;
+        EXPECT_LE(threeStars, 1.0) << scene;
+        ASSERT_LT(rows / 10, 5) << "more than fifty rows";
+        stages[size_t(rows / 10)].push_back(difficulty);
         ++rows;
     }
     ASSERT_EQ(rows, 50);
-    for (size_t stage = 1; stage < stageSum.size(); ++stage)
-        EXPECT_GT(stageSum[stage], stageSum[stage - 1]) << "stage " << stage + 1;
+    std::vector<double> means;
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        const std::vector<double>& d = stages[stage];
+        for (size_t i = 0; i + 1 < d.size(); ++i)
+            EXPECT_LE(d[i] - d[i + 1], kDropMax) << "stage " << stage + 1 << ", level " << stage * 10 + i + 1;
+        double sum = 0.0;
+        for (double v : d) sum += v;
+        means.push_back(sum / double(d.size()));
+    }
+    for (size_t stage = 1; stage < means.size(); ++stage) {
+        EXPECT_GE(means[stage] - means[stage - 1], kStepMin) << "stage " << stage + 1;
+        EXPECT_LE(means[stage] - means[stage - 1], kStepMax) << "stage " << stage + 1;
+    }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(EndedLevelTest, TheLevelCompletePanelKeepsThePauseButtonFromPresses) {
     Frames(2);  // the pause button shows once play runs
     ASSERT_NE(Visible("pauseButton"), nullptr);
     game().centerShoot = 99;
-    Frames(2);
+    Frames(2 + int(GameController::winHoldSeconds * 64.f));  // past the held winning shot
     ASSERT_EQ(state(), GameController::GState::FINISHED);
     const int stored = DataManager::GetInstance().GetGoldStorage();
     const UiElement* pause = Visible("pauseButton");

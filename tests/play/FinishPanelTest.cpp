@@ -22,6 +22,7 @@ protected:
         level().timePercentage = percentage;
         level().goldBonus = bonus;
         game().goldEarned = gold;
+        game().GameFinished();  // the gold the panel counts to is taken at the win
         SceneObject* panel = SceneObject::Create("Panel");
         panel->SetActive(false);
         stats = panel->Add<FinishStats>();

@@ -22,7 +22,7 @@ protected:
         action(game());
         scaleAfter = GameTime::scale();
         GameTime::SetScale(1.f);
-        Frames(10);
+        Frames(64 * 2);  // the load and the fade
         return Scenes::activeScene()->name();
     }
 

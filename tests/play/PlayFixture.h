@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ads/AdsService.h"
 #include "core/animation/Animator.h"
 #include "core/platform/Application.h"
 #include "core/Engine.h"
@@ -22,6 +23,7 @@
 #include "play/LevelController.h"
 #include "shooting/BowController.h"
 #include "tests/TempDir.h"
+#include "tests/play/PlainLevelWiring.h"
 
 struct LevelParams {
     int timeLimit = 30;
@@ -49,6 +51,9 @@ protected:
 
     void TearDown() override {
         GameTime::SetScale(1.f);
+        Application::SetPlatform(Platform::Other);
+        Application::ClearInternetOverride();
+        AdsService::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
@@ -129,6 +134,7 @@ private:
         // A second entry with the same id must never be picked: the first one wins.
         bow.bowPower.arrowBonus = 99;
         gm->bows.push_back(bow);
+        FillLevelWiring(*lc, *gc, *gm);
     }
 
     std::filesystem::path dataDir_;

@@ -26,7 +26,41 @@ TEST_F(PlayTest, GoalReachedWinsOnTheNextPhysicsStep) {
     game().centerShoot = 2;
     Frames(1);
     EXPECT_EQ(state(), GState::FINISHED);
-    EXPECT_TRUE(game().gameFinishedPanel->isActive());
+}
+
+// The winning shot stays in view for a second before the panel covers it; an
+// arrow still in flight that scores in that second changes neither the panel's
+// total nor the moment it opens, and the panel opens once.
+TEST_F(PlayTest, TheWinIsHeldASecondThenThePanelOpensOnceWithTheWinningTotal) {
+    Load({.timeLimit = 30, .minCenter = 2});
+    RunUntilPlaying();
+    game().goldEarned = 20;
+    game().centerShoot = 2;
+    Frames(1);
+    ASSERT_EQ(state(), GState::FINISHED);
+    const int won = game().goldEarned;
+    const int stored = DataManager::GetInstance().GetGoldStorage();
+    int openedAt = 0, openings = 0;
+    bool wasOpen = false;
+    for (int frame = 1; frame <= 64 * 3; ++frame) {
+        if (frame == 32) {  // the late arrow: a ring of 8, and the end checks see the goal again
+            game().goldEarned += 8;
+            game().centerShoot += 1;
+            game().GameFinished();
+        }
+        Frames(1);
+        const bool open = game().gameFinishedPanel->isActive();
+        if (open && !wasOpen) {
+            ++openings;
+            if (!openedAt) openedAt = frame;
+        }
+        wasOpen = open;
+    }
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(openedAt, 64);  // one second of 1/64 s frames after the winning frame
+    EXPECT_EQ(game().finishedGold(), won);
+    EXPECT_EQ(DataManager::GetInstance().GetGoldStorage(), stored);
+    EXPECT_EQ(state(), GState::FINISHED);
 }
 
 TEST_F(PlayTest, LastArrowEndsTheGameOnlyOnceItIsGone) {
@@ -137,6 +171,9 @@ TEST_F(PlayTest, LostGameStoresNoGold) {
 }
 
 TEST_F(PlayTest, GameOversAlternateBetweenTheOfferAndTheGameOverPanel) {
+    // A phone online, where a video can show.
+    Application::SetPlatform(Platform::Android);
+    Application::SetInternetOverride(true);
     Load({.timeLimit = 30});
     SceneObject::Create("AdsManager")->Add<AdsManager>();
     RunUntilPlaying();

@@ -169,13 +169,11 @@ TEST_F(PowerPanelTest, ARefillThatCannotBeShownSaysWhyAndChangesNothing) {
     struct Case {
         const char* what;
         AdsMode mode;
-        bool internet;
         const char* text;
     };
     const Case cases[] = {
-        {"no internet", AdsMode::Finish, false, "No internet connection!"},
-        {"no video ready", AdsMode::None, true, "sorry no video found..."},
-        {"video failed", AdsMode::Fail, true, "sorry no video found..."},
+        {"no video ready", AdsMode::None, "sorry no video found..."},
+        {"video failed", AdsMode::Fail, "sorry no video found..."},
     };
     Start();
     PowersData counts = Saved();
@@ -185,18 +183,52 @@ TEST_F(PowerPanelTest, ARefillThatCannotBeShownSaysWhyAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AdsService::SetMode(c.mode);
-        Application::SetInternetOverride(c.internet);
         AdsManager::instance->onRewardedVideoEvent.RemoveAllListeners();
         ASSERT_TRUE(Tap("centerShootButton"));
         Frames(1);
         EXPECT_EQ(powers().videoStatusText->text, c.text);
         ASSERT_NE(Visible("videoStatusText"), nullptr);
-        // Without internet the ads service is not even asked.
-        EXPECT_EQ(AdsManager::instance->onRewardedVideoEvent.empty(), !c.internet);
+        EXPECT_FALSE(AdsManager::instance->onRewardedVideoEvent.empty());
         Seconds(1.1f);
         EXPECT_EQ(Visible("videoStatusText"), nullptr);
         EXPECT_EQ(Saved().centerShootCount, 0);
         EXPECT_EQ(game().centerShoot, 0);
+    }
+}
+
+// Where no video can show, a spent power reads "0" with no video mark and
+// its press offers nothing; the "+" and the mark come back with the network.
+TEST_F(PowerPanelTest, WhereNoVideoCanShowASpentPowerReadsZeroAndOffersNothing) {
+    struct Case {
+        const char* what;
+        Platform platform;
+        bool internet;
+    };
+    for (const Case c : {Case{"desktop", Platform::Other, true}, Case{"phone offline", Platform::Android, false}}) {
+        SCOPED_TRACE(c.what);
+        engine.reset();  // one level game per case
+        AdsService::Reset();
+        AdsService::SetMode(AdsMode::Finish);
+        Application::SetPlatform(c.platform);
+        Application::SetInternetOverride(c.internet);
+        PowersData counts = DataManager::GetInstance().GetPowersData();
+        counts.centerShootCount = 0;
+        DataManager::GetInstance().SavePowersData(counts);
+        Start();
+        EXPECT_EQ(powers().centerShootCount->text, "0");
+        EXPECT_EQ(Visible("VideoMark"), nullptr);
+        ASSERT_TRUE(Tap("centerShootButton"));
+        Frames(2);
+        EXPECT_EQ(Visible("videoStatusText"), nullptr);
+        EXPECT_TRUE(AdsManager::instance->onRewardedVideoEvent.empty());
+        EXPECT_EQ(Saved().centerShootCount, 0);
+        EXPECT_EQ(game().centerShoot, 0);
+        if (c.platform == Platform::Android) {
+            Application::SetInternetOverride(true);
+            Frames(2);
+            EXPECT_EQ(powers().centerShootCount->text, "+");
+            EXPECT_NE(Visible("VideoMark"), nullptr);
+        }
     }
 }
 

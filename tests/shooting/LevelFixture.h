@@ -27,6 +27,7 @@
 #include "shooting/ArrowController.h"
 #include "shooting/BowController.h"
 #include "tests/TempDir.h"
+#include "tests/play/PlainLevelWiring.h"
 
 class LevelFixture : public ::testing::Test {
 protected:
@@ -66,7 +67,7 @@ protected:
             level->arrowsStart = arrows;
             level->minCenter = 99;  // the tests end games themselves
             level->timeLimit = 999;
-            SceneObject::Create("GameController")->Add<GameController>();
+            auto* game = SceneObject::Create("GameController")->Add<GameController>();
 
             SceneObject* bowPosition = SceneObject::Create("BowPosition");
             bowPosition->transform()->SetPosition({bowAt.x, bowAt.y, 0.f});
@@ -79,6 +80,7 @@ protected:
                 bow.arrowData.arrowObject = Templates::Get("Arrow1");
                 master->bows.push_back(bow);
             }
+            FillLevelWiring(*level, *game, *master);
             if (extra) extra();
         });
         ASSERT_TRUE(engine.LoadFirstScene("TestLevel"));

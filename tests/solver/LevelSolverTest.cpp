@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/platform/Log.h"
+#include "data/PlayOptions.h"
 #include "solver/LevelSolver.h"
 #include "tests/TempDir.h"
 
@@ -52,6 +53,18 @@ TEST_F(LevelSolverTest, ABoardStandingStillIsWonWithForgivingDragsThatWinForReal
     EXPECT_EQ(r.centreHits, 2);
     EXPECT_EQ(r.savedStars, 3);
     EXPECT_TRUE(r.nextUnlocked);
+}
+
+// The solver plays with every option at its default, whatever is in force
+// around it: its left-half drags would pull nothing with the aim on the right.
+TEST_F(LevelSolverTest, ItsRunsKeepTheDefaultOptions) {
+    PlayOptions::ForRun(PlayOptions{.aimOnRight = true});
+    solver::RunSetup real;
+    real.level = StillBoard(3, 1);
+    real.drags = {{195, 0.f}};
+    const solver::RunResult r = solver::RunShots(real, (dataDir / "check").string());
+    EXPECT_NE(r.shots.at(0).outcome, solver::Outcome::Unfired);
+    PlayOptions::ForRun(std::nullopt);
 }
 
 TEST_F(LevelSolverTest, AGoalAboveTheArrowBudgetIsReportedWithoutASearch) {

@@ -150,9 +150,9 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     const won = await waitFor(page, 'the win', (s) => s.state === 'FINISHED' || s.state === 'OVER');
     assert.equal(won.state, 'FINISHED', 'the level is won');
     assert.ok(won.starsNumber >= 1, 'with stars');
-    assert.ok(elementNamed(won, 'Title').text.length > 0, 'the win panel shows');
     progress = {gold: won.storedGold, stars: won.starsNumber};
     assert.ok(progress.gold > 0, 'with gold');
+    await waitFor(page, 'the win panel', (s) => (s.ui || []).some((e) => e.name === 'NextLevel' && e.interactable));
     // A person looks at the panel before reloading: by then the copy to the
     // browser's storage has finished. (Whether it has is for the reload to
     // find out, so a copy that never ends is no error here.)

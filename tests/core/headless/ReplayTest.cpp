@@ -38,7 +38,7 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumberAndFault) {
         {"{\"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: missing \"t\""},
         {"{\"t\": \"1\", \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must be a number"},
         {"{\"t\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}", "line 2: \"t\" must not be negative"},
-        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\" or \"foreground\""},
+        {"{\"t\": 2, \"type\": \"click\", \"x\": 1, \"y\": 2}", "line 2: \"type\" must be \"down\", \"move\", \"up\", \"background\", \"foreground\" or \"back\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1}", "line 2: missing \"y\""},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e300, \"y\": 2}", "line 2: \"x\" is out of range"},
         {"{\"t\": 2, \"type\": \"up\", \"x\": 1e400, \"y\": 2}", "line 2: a number is too large"},
@@ -93,15 +93,17 @@ TEST(Replay, PlayerHandsOutDueEventsOnceWithThePlatformsDevice) {
     EXPECT_TRUE(player.Due(4.f).empty());
 }
 
-TEST(Replay, BackgroundAndForegroundLinesComeOutApartFromThePointer) {
+TEST(Replay, BackgroundForegroundAndBackLinesComeOutApartFromThePointer) {
     std::vector<ReplayEvent> events;
     std::string error;
     ASSERT_TRUE(ReplayFile::Parse("{\"t\": 1, \"type\": \"down\", \"x\": 4, \"y\": 5}\n"
                                   "{\"t\": 1, \"type\": \"background\"}\n"
-                                  "{\"t\": 3, \"type\": \"foreground\"}\n",
+                                  "{\"t\": 3, \"type\": \"foreground\"}\n"
+                                  "{\"t\": 4, \"type\": \"back\"}\n",
                                   &events, &error))
         << error;
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(ReplayFile::Format(events[3]), "{\"t\": 4, \"type\": \"back\"}");
     EXPECT_EQ(ReplayFile::Format(events[1]), "{\"t\": 1, \"type\": \"background\"}");
     ReplayPlayer player(events);
     std::vector<AppEvent> app;
@@ -110,6 +112,9 @@ TEST(Replay, BackgroundAndForegroundLinesComeOutApartFromThePointer) {
     app.clear();
     EXPECT_TRUE(player.Due(3.f, &app).empty());
     EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Foreground});
+    app.clear();
+    EXPECT_TRUE(player.Due(4.f, &app).empty());
+    EXPECT_EQ(app, std::vector<AppEvent>{AppEvent::Back});
 }
 
 TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
@@ -132,4 +137,43 @@ TEST(Replay, RecorderWritesEachLineAtOnceAndTheFileReadsBack) {
 
     EXPECT_FALSE(recorder.Open("/nonexistent/dir/replay.jsonl", &error));
     EXPECT_FALSE(recorder.Record(1.f, {}));
+}
+
+// The options line: read only as the first line, handed out apart from the
+// events; a bad one is refused like a bad event; the recorder writes it first.
+TEST(Replay, TheOptionsLineAtTheTopIsReadAndWrittenBack) {
+    const std::string event = "{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n";
+    std::vector<ReplayEvent> events;
+    Preferences::Values options;
+    std::string error;
+    ASSERT_TRUE(ReplayFile::Parse("\n{\"options\": {\"A_TAG\": 1, \"B_TAG\": 0}}\n" + event, &events, &error, &options))
+        << error;
+    EXPECT_EQ(options, (Preferences::Values{{"A_TAG", 1}, {"B_TAG", 0}}));
+    ASSERT_EQ(events.size(), 1u);
+
+    struct Case {
+        std::string text;
+        std::string error;
+    } bad[] = {
+        {"{\"options\": [1]}\n" + event, "line 1: \"options\" must be an object"},
+        {"{\"options\": {\"A_TAG\": 0.5}}\n" + event, "line 1: option \"A_TAG\" must be a whole number"},
+        {"{\"options\": {\"A_TAG\": 4294967296}}\n", "line 1: option \"A_TAG\" must be a whole number"},
+        // Further down it is no event line.
+        {event + "{\"options\": {}}\n", "line 2: missing \"t\""},
+    };
+    for (const Case& c : bad) {
+        EXPECT_FALSE(ReplayFile::Parse(c.text, &events, &error, &options)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+
+    const std::string path = (MakeTempDir("archery-replay-options") / "replay.jsonl").string();
+    ReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Open(path, &error, {{"A_TAG", 1}})) << error;
+    ASSERT_TRUE(recorder.Record(0.5f, {PointerEvent::Type::Down, PointerDevice::Mouse, {3.f, 4.f}}));
+    recorder.Close();
+    options.clear();
+    ASSERT_TRUE(ReplayFile::Load(path, &events, &error, &options)) << error;
+    EXPECT_EQ(options, (Preferences::Values{{"A_TAG", 1}}));
+    EXPECT_EQ(events.size(), 1u);
+    std::remove(path.c_str());
 }
