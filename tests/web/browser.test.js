@@ -1,9 +1,9 @@
 // The browser build in Debian's headless Chromium, played as a person plays
-// it: the home screen, then Level01 won with the mouse at a recorded
-// replay's points and times, then a reload and a browser restart that must
-// find the level's stars and the gold again, and a damaged save in the
-// browser's storage set aside. Any page error, console error or failed
-// request fails it.
+// it: the home screen, sound from the first press, Level01 won with the
+// mouse at a recorded replay's points and times, then a reload and a
+// browser restart that must find the level's stars and the gold again, and
+// a damaged save in the browser's storage set aside. Any page error, console
+// error or failed request fails it.
 //
 //   node --test tests/web/browser.test.js      (after make web-build)
 // ARCHERY_WEB_PAGE names another build's page folder.
@@ -145,6 +145,8 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
 
   await t.test('Level01 is won with the replay', async () => {
     await press(page, await summary(page), 'playButton');
+    // Browsers let a page's sound start only once the player has pressed something.
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
     await press(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
     await playReplay(page, events);
     const won = await waitFor(page, 'the win', (s) => s.state === 'FINISHED' || s.state === 'OVER');
