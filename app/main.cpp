@@ -38,6 +38,7 @@
 #include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
 #include "data/PlayOptions.h"
+#include "core/sdl/SdlAudio.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
 #include "data/DataManager.h"
@@ -215,7 +216,7 @@ void WindowFrame(WindowRun& run) {
     if (dt > 0.1f) dt = 0.1f;
     run.engine.Frame(dt);
     if (!run.audioOpened) {
-        AudioSystem::OpenMixer();
+        AudioSystem::OpenMixer(OpenSdlAudio);
         run.audioOpened = true;
     }
 }

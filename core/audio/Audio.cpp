@@ -11,7 +11,6 @@
 #include "core/Engine.h"
 #include "core/platform/Files.h"
 #include "core/time/GameTime.h"
-#include "core/sdl/SdlAudio.h"
 
 namespace {
 uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -146,11 +145,11 @@ void AudioLog::Clear() { State().log.clear(); }
 
 void AudioSystem::WillOpenMixer() { State().mixerComing = true; }
 
-bool AudioSystem::OpenMixer() {
+bool AudioSystem::OpenMixer(DeviceOpener open) {
     auto& s = State();
     if (s.mixer) return true;
     std::string error;
-    auto device = OpenSdlAudio(&error);
+    auto device = open(&error);
     auto handed = std::move(s.beforeMixer);
     s.beforeMixer.clear();
     s.mixerComing = false;

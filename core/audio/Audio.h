@@ -96,8 +96,11 @@ public:
     /// Says that OpenMixer comes soon (after the window's first frame): what
     /// plays until then, silently, goes on on the mixer once it opens.
     static void WillOpenMixer();
-    /// Tries SDL2_mixer; when it cannot open, the game stays silent (logged once).
-    static bool OpenMixer();
+    /// Makes a sound device, or nullptr with `error` set; the backend's opener
+    /// (OpenSdlAudio) is handed in, so that core/ never links SDL.
+    using DeviceOpener = std::unique_ptr<AudioDevice> (*)(std::string* error);
+    /// Opens the device `open` makes; when it cannot, the game stays silent (logged once).
+    static bool OpenMixer(DeviceOpener open);
     /// Ends every sound and goes back to the silent device.
     static void Close();
     static bool mixerOpen();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,7 +28,10 @@ size_t TextureCache::KeyHash::operator()(const Key& k) const {
     size_t h = k.hash ^ (std::hash<std::string>{}(k.key) * 31u);
     h ^= size_t(k.w) * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h ^= size_t(k.h) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= size_t((uint64_t(k.finishW) << 32 | uint64_t(k.finishH)) * 0x165667B19E3779F9ull) + (h << 6) + (h >> 2);
+    // Both finish sizes in one 64-bit word on every target: size_t is 32 bits
+    // on the phones' armeabi-v7a and in the browser.
+    const uint64_t finish = uint64_t(int64_t(k.finishW)) << 32 | uint64_t(int64_t(k.finishH));
+    h ^= size_t(finish * 0x165667B19E3779F9ull) + (h << 6) + (h >> 2);
     h ^= size_t(k.finishColor) * 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -94,14 +98,6 @@ void TextureCache::EvictToFit() {
 }
 
 namespace {
-#ifdef __EMSCRIPTEN__
-// The browser build has no threads: a prepared picture is drawn when it is
-// first taken, as if it had not been prepared.
-constexpr std::launch kRasterLaunch = std::launch::deferred;
-#else
-constexpr std::launch kRasterLaunch = std::launch::async;
-#endif
-
 bool EveryPixelOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
     if (SDL_LockSurface(s) != 0) return false;
@@ -194,6 +190,19 @@ TextureCache::Made TextureCache::Make(const std::string& svg, int w, int h, int 
     return made;
 }
 
+namespace {
+// The one place that hands work to another thread. A build without threads
+// (the browser's) defers it to whoever asks for its result.
+template <class F, class... Args>
+auto OnWorker(F&& work, Args&&... args) {
+#ifdef __EMSCRIPTEN__
+    return std::async(std::launch::deferred, std::forward<F>(work), std::forward<Args>(args)...);
+#else
+    return std::async(std::launch::async, std::forward<F>(work), std::forward<Args>(args)...);
+#endif
+}
+}  // namespace
+
 void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
     if (w <= 0 || h <= 0 || !renderer_) return;
     w = std::min(w, maxRasterSize);
@@ -212,7 +221,7 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     if (held) return;
     ++rasterCount_;
     prepared_.push_back({hash, sprite.key(), w, h, frame_,
-                         std::async(kRasterLaunch, Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,

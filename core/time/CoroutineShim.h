@@ -2,8 +2,10 @@
 // std::coroutine_handle and its kin on clang's coroutine builtins, for a
 // standard library that has no <coroutine> yet (libc++ 13, which the browser
 // build compiles with). The compiler looks these names up in std, so that is
-// where they must be. Only what the routines use is here.
+// where they must be. Only what the routines use is here, and nothing at all
+// where <coroutine> exists.
 
+#if !__has_include(<coroutine>)
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -77,3 +79,4 @@ struct suspend_never {
 };
 
 }  // namespace std
+#endif

@@ -18,6 +18,7 @@
 #include "core/audio/Audio.h"
 #include "core/Engine.h"
 #include "core/objects/Scene.h"
+#include "core/sdl/SdlAudio.h"
 #include "tests/TempDir.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
     EXPECT_EQ(AudioClip::Load("junk.wav"), nullptr);
 
     // The mixer with the dummy driver really plays and stops it.
-    if (AudioSystem::OpenMixer()) {
+    if (AudioSystem::OpenMixer(OpenSdlAudio)) {
         source->clip = beep;
         source->loop = true;
         source->Play();
@@ -167,7 +168,7 @@ TEST_F(AudioTest, ClipsLoadFromTheSoundsFolderAndBadFilesGiveNothing) {
 TEST_F(AudioTest, LongClipsStreamOneAtATimeBesideTheDecodedEffects) {
     const SoundsFolder folder("archery-audio-stream-test",
                               {{"music.wav", 12.f}, {"music2.wav", 9.f}, {"beep.wav", 0.5f}});
-    if (AudioSystem::OpenMixer()) {
+    if (AudioSystem::OpenMixer(OpenSdlAudio)) {
         source->clip = AudioClip::Load("music.wav");
         source->loop = true;
         source->Play();
@@ -216,7 +217,7 @@ TEST_F(AudioTest, WhatPlaysBeforeTheMixerOpensGoesOnOnIt) {
     source->PlayOneShot(AudioClip::Load("beep.wav"));
     Seconds(0.5f);  // the beep is over
     source->PlayOneShot(AudioClip::Load("beep.wav"));
-    if (AudioSystem::OpenMixer()) {
+    if (AudioSystem::OpenMixer(OpenSdlAudio)) {
         EXPECT_TRUE(source->isPlaying());
         EXPECT_TRUE(Mix_PlayingMusic());
         EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
@@ -232,7 +233,7 @@ TEST_F(AudioTest, WithoutAnAudioDeviceTheGameRunsSilently) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string kept = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(AudioSystem::OpenMixer());
+    EXPECT_FALSE(AudioSystem::OpenMixer(OpenSdlAudio));
     EXPECT_FALSE(AudioSystem::mixerOpen());
     if (old) setenv("SDL_AUDIODRIVER", kept.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 
