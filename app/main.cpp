@@ -246,9 +246,8 @@ int RunWindow(const Options& o) {
         }
         // Stamped with the run time of the frame that delivers the event, as
         // a replay delivers it.
-        engine.SetPointerObserver([r = run.get()](const PointerEvent& e) {
-            r->recorder.Record(GameTime::realSinceStart(), e);
-        });
+        engine.SetPointerObserver(
+            [r = run.get()](const PointerEvent& e) { r->recorder.Record(GameTime::realSinceStart(), e); });
     }
     if (!StartScene(engine, o)) return 2;
 #ifdef __EMSCRIPTEN__

@@ -12,20 +12,15 @@
 
 namespace std {
 
-template <class R, class = void>
-struct __archery_coroutine_promise {};
-template <class R>
-struct __archery_coroutine_promise<R, void_t<typename R::promise_type>> {
+template <class R, class = void> struct __archery_coroutine_promise {};
+template <class R> struct __archery_coroutine_promise<R, void_t<typename R::promise_type>> {
     using promise_type = typename R::promise_type;
 };
-template <class R, class... Args>
-struct coroutine_traits : __archery_coroutine_promise<R> {};
+template <class R, class... Args> struct coroutine_traits : __archery_coroutine_promise<R> {};
 
-template <class Promise = void>
-struct coroutine_handle;
+template <class Promise = void> struct coroutine_handle;
 
-template <>
-struct coroutine_handle<void> {
+template <> struct coroutine_handle<void> {
     constexpr coroutine_handle() noexcept = default;
     constexpr coroutine_handle(nullptr_t) noexcept {}
     static coroutine_handle from_address(void* address) noexcept {
@@ -39,16 +34,13 @@ struct coroutine_handle<void> {
     void operator()() const { resume(); }
     void resume() const { __builtin_coro_resume(frame_); }
     void destroy() const { __builtin_coro_destroy(frame_); }
-    friend constexpr bool operator==(coroutine_handle a, coroutine_handle b) noexcept {
-        return a.frame_ == b.frame_;
-    }
+    friend constexpr bool operator==(coroutine_handle a, coroutine_handle b) noexcept { return a.frame_ == b.frame_; }
 
 protected:
     void* frame_ = nullptr;
 };
 
-template <class Promise>
-struct coroutine_handle : coroutine_handle<> {
+template <class Promise> struct coroutine_handle : coroutine_handle<> {
     constexpr coroutine_handle() noexcept = default;
     constexpr coroutine_handle(nullptr_t) noexcept {}
     static coroutine_handle from_address(void* address) noexcept {
@@ -61,9 +53,7 @@ struct coroutine_handle : coroutine_handle<> {
         h.frame_ = __builtin_coro_promise(std::addressof(promise), alignof(Promise), true);
         return h;
     }
-    Promise& promise() const {
-        return *static_cast<Promise*>(__builtin_coro_promise(frame_, alignof(Promise), false));
-    }
+    Promise& promise() const { return *static_cast<Promise*>(__builtin_coro_promise(frame_, alignof(Promise), false)); }
 };
 
 struct suspend_always {
