@@ -31,7 +31,7 @@ bool HasNetworkInterface() {
 #ifdef __EMSCRIPTEN__
     // A page cannot list interfaces; the browser says whether it is online
     // in the same sense. Under node (headless runs) there is no navigator.
-    return EM_ASM_INT({ return typeof navigator == = 'object' && 'onLine' in navigator ? navigator.onLine : 1; }) != 0;
+    return EM_ASM_INT({ return typeof navigator == 'object' && 'onLine' in navigator ? navigator.onLine : 1; }) != 0;
 #else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
