@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Builds reuse earlier compiles through ccache when it is installed.
 CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps build play test test-only package clean
+.PHONY: deps build play test test-only package clean web web-build
 
 deps:
 	scripts/install-deps
@@ -19,7 +19,8 @@ play: build
 # UndefinedBehaviorSanitizer; the whole tree built (not run) by clang, and the
 # engine's core and the saved data built for 32 bits; then the save-file fuzzer
 # for a minute, the preferences and replay fuzzers for 20 s each, and the short
-# kill test. The benchmarks are built, not timed here.
+# kill test. The benchmarks are built, not timed here. Then the browser build:
+# the level replays under node, the game in Chromium.
 test: deps test-only
 
 test-only:
@@ -35,6 +36,16 @@ test-only:
 	scripts/fuzz-nrbf build-fuzz 60
 	scripts/fuzz-inputs build-fuzz 20
 	scripts/kill-test build-asan/archery
+	JOBS=$(JOBS) scripts/web-build
+	scripts/web-test build-asan/archery
+
+# The game in a browser (README): libraries from Debian's source packages,
+# built once into a cache outside the checkout, then the game with emcmake.
+web: deps web-build
+	scripts/web-serve build-web/page 8000
+
+web-build:
+	JOBS=$(JOBS) scripts/web-build
 
 # A Release build packed as build-release/archery_VERSION_amd64.deb.
 package: deps
@@ -42,4 +53,4 @@ package: deps
 	cmake --build build-release --target package -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-clang build-m32 build-fuzz build-release
+	rm -rf build build-asan build-clang build-m32 build-fuzz build-release build-web

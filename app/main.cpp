@@ -14,6 +14,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <sys/stat.h>
+#endif
 
 #include "app/Options.h"
 #include "app/SolverVerbs.h"
@@ -22,6 +26,7 @@
 #include "core/ads/AdsService.h"
 #include "core/platform/Application.h"
 #include "core/platform/Assets.h"
+#include "core/platform/BrowserStorage.h"
 #include "core/audio/Audio.h"
 #include "core/platform/Log.h"
 #include "core/Engine.h"
@@ -36,6 +41,7 @@
 #include "core/sdl/SdlAudio.h"
 #include "core/sdl/SdlFiles.h"
 #include "core/sdl/SdlWindowBackend.h"
+#include "data/DataManager.h"
 #include "data/SaveTool.h"
 #include "play/Summary.h"
 
@@ -78,6 +84,17 @@ nlohmann::json UiSummary() {
                         {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}},
                         {"interactable", e.interactable}});
     return list;
+}
+
+// What a headless run prints at its end: the scene, frames, time and, in a
+// level, the level game's counters.
+nlohmann::json RunSummary(const Engine& engine, bool withUi) {
+    nlohmann::json summary = {{"scene", engine.activeScene()->name()},
+                              {"frames", engine.frames()},
+                              {"time", GameTime::sinceStart()}};
+    summary.update(LevelSummary());
+    if (withUi) summary["ui"] = UiSummary();
+    return summary;
 }
 
 void ApplyServices(const Options& o) {
@@ -167,12 +184,7 @@ int RunHeadless(const Options& o) {
             return 1;
         }
     }
-    nlohmann::json summary = {{"scene", engine.activeScene()->name()},
-                              {"frames", engine.frames()},
-                              {"time", GameTime::sinceStart()}};
-    summary.update(LevelSummary());
-    if (o.ui) summary["ui"] = UiSummary();
-    std::printf("%s\n", summary.dump().c_str());
+    std::printf("%s\n", RunSummary(engine, o.ui).dump().c_str());
     return SignalStatus();
 }
 
@@ -187,6 +199,32 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+// What the frames of a window run share.
+struct WindowRun {
+    Engine engine;
+    ReplayRecorder recorder;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double frequency = double(SDL_GetPerformanceFrequency());
+    bool audioOpened = false;
+};
+
+void WindowFrame(WindowRun& run) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window) must not become one huge step.
+    float dt = float(double(now - run.last) / run.frequency);
+    run.last = now;
+    if (dt > 0.1f) dt = 0.1f;
+    run.engine.Frame(dt);
+    if (!run.audioOpened) {
+        AudioSystem::OpenMixer(OpenSdlAudio);
+        run.audioOpened = true;
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+WindowRun* pageRun = nullptr;  // for the page's hook below
+#endif
+
 int RunWindow(const Options& o) {
     ReturnLargeBlocksWhenFreed();
     auto window = std::make_unique<SdlWindowBackend>(o.width, o.height);
@@ -194,41 +232,38 @@ int RunWindow(const Options& o) {
         std::fprintf(stderr, "archery: cannot open a window: %s\n", window->error().c_str());
         return 1;
     }
-    Engine engine;
+    auto run = std::make_unique<WindowRun>();
+    Engine& engine = run->engine;
     engine.SetBackend(std::move(window));
     // Opening a sound device can take a while (a sound server to reach): it
     // opens once the first frame is shown, silent when there is none.
     AudioSystem::WillOpenMixer();
-    bool audioOpened = false;
-    ReplayRecorder recorder;
     if (o.record) {
         std::string error;
-        if (!recorder.Open(*o.record, &error, PlayOptions::Current().ToValues())) {
+        if (!run->recorder.Open(*o.record, &error, PlayOptions::Current().ToValues())) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             return 2;
         }
         // Stamped with the run time of the frame that delivers the event, as
         // a replay delivers it.
-        engine.SetPointerObserver([&recorder](const PointerEvent& e) { recorder.Record(GameTime::realSinceStart(), e); });
+        engine.SetPointerObserver(
+            [r = run.get()](const PointerEvent& e) { r->recorder.Record(GameTime::realSinceStart(), e); });
     }
     if (!StartScene(engine, o)) return 2;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    while (!Quitting()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window) must not become one huge step.
-        float dt = float(double(now - last) / freq);
-        last = now;
-        if (dt > 0.1f) dt = 0.1f;
-        engine.Frame(dt);
-        if (!audioOpened) {
-            AudioSystem::OpenMixer(OpenSdlAudio);
-            audioOpened = true;
-        }
-    }
+#ifdef __EMSCRIPTEN__
+    // The browser calls for each frame and must get control back between
+    // them: this returns at once, and the run lives as long as the page. A
+    // page cannot close itself, so a quit request (the home screen's Quit)
+    // leaves the game running.
+    pageRun = run.release();
+    emscripten_set_main_loop_arg([](void* r) { WindowFrame(*static_cast<WindowRun*>(r)); }, pageRun, 0, 0);
+#else
+    while (!Quitting()) WindowFrame(*run);
+#endif
     return SignalStatus();
 }
 
+#ifndef __EMSCRIPTEN__
 // Two copies writing one folder would lose each other's wins and purchases:
 // the second one says so and stops before reading anything.
 int RefuseSecondCopy(const Options& o) {
@@ -237,10 +272,33 @@ int RefuseSecondCopy(const Options& o) {
     if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Archery", message.c_str(), nullptr);
     return 1;
 }
+#endif
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// For the page (and its tests): the summary a headless run would print, of
+// the last frame drawn, with the UI's elements, and what the data store
+// holds (gold, each level's stars). Empty before the first frame.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
+    static std::string text;
+    if (!pageRun) return "{}";
+    nlohmann::json summary = RunSummary(pageRun->engine, true);
+    DataManager& data = DataManager::GetInstance();
+    nlohmann::json stars = nlohmann::json::array();
+    for (const LevelData& level : data.GetLevelDataList()) stars.push_back(level.levelStars);
+    summary["saved"] = {{"gold", data.GetGoldStorage()}, {"stars", stars}};
+    text = summary.dump();
+    return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C library starts with a umask of 0777: saved files would
+    // be created unreadable.
+    umask(022);
+#endif
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveTool(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "solve") return RunSolveVerb(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "levels") return RunLevelsVerb(argc - 1, argv + 1, argv[0]);
@@ -264,6 +322,19 @@ int main(int argc, char** argv) {
     }
     CatchQuitSignals();
     ApplyServices(*options);
+#ifndef __EMSCRIPTEN__
+    // A browser's page has its folder in the page's own storage, where no
+    // other copy of the game writes.
     if (!Application::LockDataFolder()) return RefuseSecondCopy(*options);
-    return options->headless ? RunHeadless(*options) : RunWindow(*options);
+#endif
+    if (options->headless) return RunHeadless(*options);
+#ifdef __EMSCRIPTEN__
+    // The page's saved data comes from the browser's storage, asynchronously:
+    // the game starts once it is there.
+    static std::optional<Options> pageOptions = options;
+    BrowserStorage::Open(Application::dataFolder(), [] { RunWindow(*pageOptions); });
+    return 0;
+#else
+    return RunWindow(*options);
+#endif
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -30,8 +32,19 @@ const char* TypeName(PointerEvent::Type t) {
 
 std::string Number(float v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
     return std::string(buf, r.ptr);
+#else
+    // libc++ 13 (the browser build's) has no floating-point to_chars: the
+    // fewest digits that read back the same.
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+#endif
 }
 
 // A finite number member, or an error text.

@@ -1,7 +1,11 @@
 #include "core/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -26,6 +30,11 @@ std::string lockedFolder;
 // An interface that is up and not the loopback counts as a network, as phones
 // report reachability: it says a connection may work, not that it will.
 bool HasNetworkInterface() {
+#ifdef __EMSCRIPTEN__
+    // A page cannot list interfaces; the browser says whether it is online
+    // in the same sense. Under node (headless runs) there is no navigator.
+    return EM_ASM_INT({ return typeof navigator == 'object' && 'onLine' in navigator ? navigator.onLine : 1; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
@@ -36,6 +45,7 @@ bool HasNetworkInterface() {
     }
     freeifaddrs(list);
     return found;
+#endif
 }
 
 std::string DefaultDataPath() {

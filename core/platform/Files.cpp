@@ -16,6 +16,7 @@
 
 namespace {
 Files::WriteFault injectedFault = Files::WriteFault::None;
+std::function<void(const std::string&)> changeHook;
 std::set<std::string> unreadableForTests;
 
 void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
@@ -58,6 +59,25 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void Changed(const std::string& path) {
+    if (changeHook) changeHook(path);
+}
+
+// A rename that never replaces: -1 with errno EEXIST when `to` exists.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // Emscripten has no renameat2. The page runs on one thread, so nothing
+    // can come between the check and the rename.
+    if (Files::Exists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+#else
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
 }
 }  // namespace
 
@@ -159,11 +179,14 @@ bool Files::WriteAtomic(const std::string& path, const std::vector<uint8_t>& byt
         return false;
     }
     SyncFolder(FolderOf(path));
+    Changed(path);
     return true;
 }
 
 bool Files::Rename(const std::string& path, const std::string& newPath) {
-    return ::rename(path.c_str(), newPath.c_str()) == 0;
+    if (::rename(path.c_str(), newPath.c_str()) != 0) return false;
+    Changed(newPath);
+    return true;
 }
 
 bool Files::MakeDirectories(const std::string& path) {
@@ -177,12 +200,16 @@ std::optional<std::string> Files::SetAside(const std::string& path, std::string*
     for (int n = 1; n <= 999; ++n) {
         const std::string aside = n == 1 ? base : base + "." + std::to_string(n);
         // RENAME_NOREPLACE: an earlier set-aside file is never replaced, even by a race.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(path, aside) == 0) {
             SyncFolder(FolderOf(path));
+            Changed(aside);
             return aside;
         }
         if (errno == EEXIST) continue;
-        if (errno == EINVAL && !Exists(aside) && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (errno == EINVAL && !Exists(aside) && ::rename(path.c_str(), aside.c_str()) == 0) {
+            Changed(aside);
+            return aside;
+        }
         SetError(error, "cannot move aside", path, errno);
         return std::nullopt;
     }
@@ -214,7 +241,10 @@ int Files::RemoveStaleTemporaries(const std::string& folder, const std::vector<s
     }
     for (const auto& temp : stale)
         if (std::filesystem::remove_all(temp, ec) > 0 && !ec) ++removed;
-    if (removed > 0) SyncFolder(folder);
+    if (removed > 0) {
+        SyncFolder(folder);
+        Changed(folder);
+    }
     return removed;
 }
 
@@ -243,6 +273,7 @@ void Files::UnlockFolder(int fd) {
 bool Files::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return errno == ENOENT;
     SyncFolder(FolderOf(path));
+    Changed(path);
     return true;
 }
 
@@ -265,5 +296,7 @@ void Files::SetUnreadableForTests(const std::string& path) {
     if (path.empty()) unreadableForTests.clear();
     else unreadableForTests.insert(path);
 }
+
+void Files::SetChangeHook(std::function<void(const std::string& path)> hook) { changeHook = std::move(hook); }
 
 void Files::SetWriteFaultForTests(WriteFault fault) { injectedFault = fault; }

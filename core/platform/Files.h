@@ -4,6 +4,7 @@
 // at any moment leaves the old or the new content, whole.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ enum class LockStatus { Taken, HeldElsewhere, Failed };
 LockStatus LockFolder(const std::string& folder, int* fd, std::string* error = nullptr);
 /// Gives a lock from LockFolder back.
 void UnlockFolder(int fd);
+
+/// Called with the path after every completed change in the data folder: a
+/// write once renamed into place, a rename, a set-aside, a removal. Never for
+/// a write that failed. Empty: nothing is called. (The browser build copies
+/// the folder to persistent storage from here.)
+void SetChangeHook(std::function<void(const std::string& path)> hook);
 
 /// Makes every later read of `path` fail as unreadable (as without permission),
 /// for tests: the suites run as root, where permissions do not stop reads.

@@ -8,8 +8,10 @@
 #include "core/platform/Log.h"
 
 namespace {
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Shipped in the asset folder (from Debian's fonts-dejavu-core, licence
+// beside them), so every platform draws the same letters.
+constexpr const char* kDejaVu = "fonts/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "fonts/DejaVuSans-Bold.ttf";
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
@@ -54,7 +56,7 @@ std::string TextCache::ResolveFont(const std::string& font, bool bold) {
         if (std::filesystem::is_regular_file(inAssets, ec)) return inAssets;
         if (std::filesystem::is_regular_file(font, ec)) return font;
     }
-    return bold ? kDejaVuBold : kDejaVu;
+    return Assets::Path(bold ? kDejaVuBold : kDejaVu);
 }
 
 TTF_Font* TextCache::Font(const std::string& file, int px, int outline) {

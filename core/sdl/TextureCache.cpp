@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -247,6 +248,8 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
 void TextureCache::DropPreparedBefore(uint64_t frame) {
     std::erase_if(prepared_, [frame](Prepared& p) {
         if (p.frame >= frame) return false;
+        // A deferred picture was never drawn: nothing to wait for or free.
+        if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return true;
         if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
         return true;
     });

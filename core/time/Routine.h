@@ -13,7 +13,11 @@
 // g++ 12: never put a temporary with a destructor inside a co_await
 // expression, and never make a routine of a capturing lambda.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "core/time/CoroutineShim.h"
+#endif
 #include <cstdint>
 
 class Routine {

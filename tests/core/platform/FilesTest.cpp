@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/platform/Files.h"
 #include "tests/TempDir.h"
@@ -15,6 +18,7 @@ protected:
     }
     void TearDown() override {
         Files::SetWriteFaultForTests(Files::WriteFault::None);
+        Files::SetChangeHook(nullptr);
         std::filesystem::remove_all(dir);
     }
     std::vector<std::string> Entries() const {
@@ -118,6 +122,43 @@ TEST_F(FilesTest, SetAsideNeverReplacesAnEarlierCopy) {
     std::string error;
     EXPECT_FALSE(Files::SetAside(path, &error));
     EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
+}
+
+// The browser build copies the data folder to its storage from the change
+// hook: what the hook sees must be the finished change, and a failed write
+// must not be reported at all.
+TEST_F(FilesTest, TheChangeHookSeesOnlyFinishedChanges) {
+    struct Seen {
+        std::string path;
+        std::optional<std::vector<uint8_t>> bytes;  // the file as the hook found it
+        bool temporary = false;                     // a temporary was still there
+    };
+    std::vector<Seen> seen;
+    Files::SetChangeHook([&](const std::string& p) {
+        seen.push_back({p, Files::ReadAll(p), Files::Exists(path + ".tmp")});
+    });
+    ASSERT_TRUE(Files::WriteAtomic(path, {1, 2}));
+    ASSERT_TRUE(Files::WriteAtomic(path, {3}));
+    for (Files::WriteFault fault : {Files::WriteFault::FailWrite, Files::WriteFault::CrashBeforeRename}) {
+        Files::SetWriteFaultForTests(fault);
+        EXPECT_FALSE(Files::WriteAtomic(path, {9, 9}));
+    }
+    Files::SetWriteFaultForTests(Files::WriteFault::None);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].bytes, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(seen[1].bytes, std::vector<uint8_t>{3});
+    EXPECT_FALSE(seen[0].temporary || seen[1].temporary);
+    EXPECT_EQ(seen[1].path, path);
+
+    seen.clear();
+    ASSERT_TRUE(Files::WriteAtomic(path, {4}));
+    ASSERT_TRUE(Files::SetAside(path));
+    ASSERT_TRUE(Files::Rename(path + ".damaged", path));
+    ASSERT_TRUE(Files::Remove(path));
+    EXPECT_TRUE(Files::Remove(path));  // already gone: nothing changed
+    std::vector<std::string> paths;
+    for (const Seen& s : seen) paths.push_back(s.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{path, path + ".damaged", path, path}));
 }
 
 // A temporary left by a crash, even one that became a folder, would block its

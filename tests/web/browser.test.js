@@ -1,0 +1,195 @@
+// The browser build in Debian's headless Chromium, played as a person plays
+// it: the home screen, sound from the first press, Level01 won with the
+// mouse at a recorded replay's points and times, then a reload and a
+// browser restart that must find the level's stars and the gold again, and
+// a damaged save in the browser's storage set aside. Any page error, console
+// error or failed request fails it.
+//
+//   node --test tests/web/browser.test.js      (after make web-build)
+// ARCHERY_WEB_PAGE names another build's page folder.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const test = require('node:test');
+
+const {launch, summary} = require('./chromium');
+const {serve} = require('../../scripts/web-serve');
+
+const root = path.join(__dirname, '..', '..');
+const pageFolder = process.env.ARCHERY_WEB_PAGE || path.join(root, 'build-web', 'page');
+const replayFile = path.join(root, 'tests', 'fixtures', 'replays', 'levels', 'level01.jsonl');
+const width = 1280;
+const height = 720;
+// Replays are recorded at 1920x1080; the camera maps the screen to the world
+// in proportion, so the same aim at 1280x720 is the points scaled.
+const scale = width / 1920;
+
+const elementNamed = (s, name) => (s.ui || []).find((e) => e.name === name);
+
+// Waits until the page's summary satisfies `ready` (a function of it, run
+// in the page) and returns that summary.
+async function waitFor(page, what, ready, timeout = 60000) {
+  try {
+    const handle = await page.waitForFunction(
+        (source) => {
+          const s = window.archerySummary ? window.archerySummary() : {};
+          return new Function('s', `return (${source})(s)`)(s) ? s : null;
+        },
+        {polling: 50, timeout}, ready.toString());
+    return await handle.jsonValue();
+  } catch (e) {
+    const s = await summary(page).catch(() => ({}));
+    const seen = `scene ${s.scene}, state ${s.state}, UI ${(s.ui || []).map((u) => u.name).join(' ')}`;
+    throw new Error(`waiting for ${what}: ${e.message}; the page shows ${seen}`);
+  }
+}
+
+// A screen is ready for a press once it stands still: no fade over it.
+const settled = (scene) => `(s) => s.scene === '${scene}' && !(s.ui || []).some((e) => e.name === 'Fade')`;
+
+async function press(page, s, name) {
+  const e = elementNamed(s, name);
+  assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
+  const [x, y, w, h] = e.rect;
+  await page.mouse.click(x + w / 2, y + h / 2);
+}
+
+// The replay's events at their times after the level appeared, as the
+// headless run delivers them: each in the first frame whose time reaches it.
+async function playReplay(page, events) {
+  const start = (await waitFor(page, 'Level01', (s) => s.scene === 'Level01')).time;
+  for (const e of events) {
+    for (;;) {
+      const s = await summary(page);
+      if (s.time - start + 1 / 60 >= e.t) break;
+    }
+    const x = e.x * scale;
+    const y = e.y * scale;
+    await page.mouse.move(x, y);
+    if (e.type === 'down') await page.mouse.down();
+    if (e.type === 'up') await page.mouse.up();
+  }
+}
+
+// What a person sees of their progress: the gold on the home screen, Level02
+// open on the select screen; and what the data store read back.
+async function expectProgress(page, progress) {
+  const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
+  assert.equal(elementNamed(home, 'goldText').text, String(progress.gold), 'gold on the home screen');
+  assert.equal(home.saved.gold, progress.gold, 'gold in the data store');
+  assert.equal(home.saved.stars[0], progress.stars, "Level01's stars in the data store");
+  await press(page, home, 'playButton');
+  const select = await waitFor(page, 'the select screen', settled('SelectLevel'));
+  assert.ok(elementNamed(select, 'levelButton2').interactable, 'Level02 is open');
+}
+
+// Reads or replaces a file of the data folder where the page keeps it: the
+// browser's IndexedDB, as Emscripten's IDBFS stores it (one database named
+// after the folder, entries keyed by path). Run in the page.
+async function storedFile(name, replacement) {
+  const request = (r) => new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+  const [info] = await indexedDB.databases();
+  const db = await request(indexedDB.open(info.name));
+  const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+  const key = `${info.name}/${name}`;
+  if (replacement !== undefined) {
+    await request(store.put({timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(replacement)}, key));
+  }
+  const entry = await request(store.get(key));
+  db.close();
+  return entry ? new TextDecoder().decode(entry.contents) : null;
+}
+
+function watchForProblems(page, problems, server) {
+  // The browser asks for /favicon.ico for the documents other than the
+  // game's page (which names its icon), none of which the site has.
+  const favicon = (url) => new URL(url).pathname === '/favicon.ico';
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !favicon(m.location().url || server.url)) problems.push(`console error: ${m.text()}`);
+  });
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure().errorText}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400 && !favicon(r.url())) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+}
+
+test('the browser build plays Level01 to a win and keeps it across a reload and a restart', async (t) => {
+  assert.ok(fs.existsSync(path.join(pageFolder, 'index.html')), `${pageFolder}/index.html (make web-build)`);
+  const events = fs.readFileSync(replayFile, 'utf8').split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l));
+  const server = await serve(pageFolder);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'archery-chromium-'));
+  const problems = [];
+  let browser = await launch(profile, {width, height});
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  });
+  let page = (await browser.pages())[0] || (await browser.newPage());
+  watchForProblems(page, problems, server);
+  let progress;
+
+  await t.test('the home screen appears', async () => {
+    await page.goto(server.url);
+    const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
+    assert.equal(elementNamed(home, 'goldText').text, '0', 'a first visit starts with no gold');
+    assert.equal(home.saved.stars[0], 0);
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test('Level01 is won with the replay', async () => {
+    await press(page, await summary(page), 'playButton');
+    // Browsers let a page's sound start only once the player has pressed something.
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
+    await press(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
+    await playReplay(page, events);
+    const won = await waitFor(page, 'the win', (s) => s.state === 'FINISHED' || s.state === 'OVER');
+    assert.equal(won.state, 'FINISHED', 'the level is won');
+    assert.ok(won.starsNumber >= 1, 'with stars');
+    progress = {gold: won.storedGold, stars: won.starsNumber};
+    assert.ok(progress.gold > 0, 'with gold');
+    await waitFor(page, 'the win panel', (s) => (s.ui || []).some((e) => e.name === 'NextLevel' && e.interactable));
+    // A person looks at the panel before reloading: by then the copy to the
+    // browser's storage has finished. (Whether it has is for the reload to
+    // find out, so a copy that never ends is no error here.)
+    await page.waitForFunction(() => Module.storageIdle === true, {timeout: 5000}).catch(() => {});
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test('a reload finds the stars and gold', async () => {
+    await page.reload();
+    await expectProgress(page, progress);
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test('a browser restart finds them too', async () => {
+    await browser.close();
+    browser = await launch(profile, {width, height});
+    page = (await browser.pages())[0] || (await browser.newPage());
+    watchForProblems(page, problems, server);
+    await page.goto(server.url);
+    await expectProgress(page, progress);
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test('a damaged stored file is set aside as on the desktop', async () => {
+    // Damaged while no game runs on the page, which would copy its own over it.
+    await page.goto(`${server.url}manifest.webmanifest`);
+    assert.equal(await page.evaluate(storedFile, 'LevelsData.dat', 'not a save file'), 'not a save file');
+    await page.goto(server.url);
+    const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
+    assert.equal(home.saved.stars[0], 0, 'the levels start afresh');
+    assert.equal(home.saved.gold, progress.gold, 'the gold, in a file of its own, is kept');
+    await page.waitForFunction(() => Module.storageIdle === true, {timeout: 5000}).catch(() => {});
+    await page.goto(`${server.url}manifest.webmanifest`);
+    assert.equal(await page.evaluate(storedFile, 'LevelsData.dat.damaged'), 'not a save file', 'kept aside in storage');
+    assert.notEqual(await page.evaluate(storedFile, 'LevelsData.dat'), 'not a save file', 'replaced in storage');
+    assert.deepEqual(problems, []);
+  });
+});
