@@ -1,16 +1,27 @@
-// Real frames of Level01 at 1920x1080 in the software renderer, measured
+// Real frames of the game at 1920x1080 in the software renderer, measured
 // against the floor of the same machine in the same run: one memcpy of a
-// whole screen and one opaque full-screen blit. Prints each figure and its
-// ratio to the opaque blit.
+// whole screen and one opaque full-screen blit. Prints each figure, its
+// ratio to the opaque blit and its goal.
 //
 // A frame is Engine::Frame with drawing on: logic and drawing, as the game
-// runs it. Three kinds are taken:
-//   play   the level running, no panel (the board moves, clouds drift)
-//   panel  the level paused, the pause panel over a dimmed game
-//   fade   the first half second of the level, its fade clearing over the
-//          start panel
-// The last column is the share of the screen redrawn, on average, in such a
-// frame (only what changed is drawn again).
+// runs it. The kinds taken:
+//   play          Level01 running, no panel (the board moves, clouds drift)
+//   panel         Level01 paused, the pause panel over a dimmed game
+//   panel opening the slowest frame of the pause panel's first half second
+//   fade          the first half second of Level01, its fade clearing over
+//                 the start panel
+//   heads         Level50 in play with 10 and with 100 arrow heads stuck in
+//                 its moving target
+//   home, select  each menu a few seconds after it opened
+//   first frame   the slowest frame of home's, and the shop's, first moments
+//                 (the frame that brings the scene in and those of its fade
+//                 clearing), each reached through its loading bar as the
+//                 game reaches it
+//   still         a frame of a screen on which nothing changes (home with
+//                 its clock, a paused level, the settings panel), as the share
+//                 of one core that 60 of them a second take
+// The redrawn column is the share of the screen redrawn, on average, in such
+// a frame (only what changed is drawn again).
 // Rounds interleave the floor with the frames so that a noisy machine slows
 // both alike; each figure is the median over the rounds.
 //
@@ -26,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -41,6 +53,7 @@
 #include "core/ui/Ui.h"
 #include "core/time/GameTime.h"
 #include "data/PlayOptions.h"
+#include "shooting/ArrowController.h"
 
 namespace {
 
@@ -139,6 +152,77 @@ void Skip(Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) engine.Frame(kDt);
 }
 
+// The slowest of `frames` drawn frames.
+double SlowestFrame(Engine& engine, int frames) {
+    engine.SetRendering(true);
+    double slowest = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        engine.Frame(kDt);
+        slowest = std::max(slowest, Ms(t0, Clock::now()));
+    }
+    engine.SetRendering(false);
+    return slowest;
+}
+
+// Clicks `button` and runs drawn frames until `scene` is active: the slowest
+// of the frame that brings it in and those of its fade clearing (where its
+// pictures are first drawn, as the fade lets them show).
+double FirstFrameAfter(Engine& engine, const std::string& button, const std::string& scene) {
+    Click(engine, button);
+    engine.SetRendering(true);
+    for (int i = 0; i < 600; ++i) {
+        // The loading bar and the fade take their real time, as in the game:
+        // the workers preparing the scene have it too.
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const auto t0 = Clock::now();
+        engine.Frame(kDt);
+        const double ms = Ms(t0, Clock::now());
+        if (Scenes::activeScene()->name() == scene) return std::max(ms, SlowestFrame(engine, 40));
+    }
+    std::fprintf(stderr, "frame_bench: %s never came after %s\n", scene.c_str(), button.c_str());
+    std::exit(1);
+}
+
+// Sticks `count` arrow heads into the level's first target, spread over its
+// board and turned a little each, as arrows that hit it leave them.
+void StickHeads(int count) {
+    SceneObject* target = Scenes::activeScene()->Find("Target1");
+    SceneObject* arrowTemplate = Templates::Get("Arrow1");
+    if (!target || !arrowTemplate) {
+        std::fprintf(stderr, "frame_bench: no target or arrow to stick\n");
+        std::exit(1);
+    }
+    const Vector3 at = target->transform()->position();
+    for (int i = 0; i < count; ++i) {
+        const float y = -0.7f + 1.4f * float(i % 25) / 24.f;
+        const float angle = -25.f + 50.f * float((i * 7) % 11) / 10.f;
+        SceneObject* arrow = Copy(*arrowTemplate, {at.x - 1.5f, at.y + y, 0.f}, Quaternion::AngleZ(angle));
+        SceneObject* head = arrow->Find<ArrowController>()->head.get();
+        head->transform()->SetParent(target->transform(), true);
+        Destroy(arrow);
+    }
+}
+
+// Still frames over `frames`: the share of one core that 60 of them a second
+// take, and the share of them that drew anything.
+double StillShare(Engine& engine, HeadlessBackend& backend, int frames, double* drawnShare) {
+    engine.SetRendering(true);
+    const uint64_t before = backend.scene().stats().framesDrawn;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) engine.Frame(kDt);
+    const double ms = Ms(t0, Clock::now()) / frames;
+    engine.SetRendering(false);
+    *drawnShare = double(backend.scene().stats().framesDrawn - before) / frames;
+    return ms * 60.0 / 1000.0;
+}
+
+struct Row {
+    const char* name;
+    std::vector<double> ms, share;
+    double goal = 0.0;  // x blit; 0: none
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,8 +246,14 @@ int main(int argc, char** argv) {
     EnsurePersistentObjects();
     Floor floor(backend->renderer());
 
-    std::vector<double> memcpyMs, blitMs, playMs, hitMs, shakeMs, panelMs, fadeMs;
-    std::vector<double> playShare, hitShare, shakeShare, panelShare, fadeShare;
+    std::vector<double> memcpyMs, blitMs;
+    Row play{"play frame", {}, {}, 3.0}, hit{"play frame, a hit's effects", {}, {}, 3.0},
+        shake{"  the same, shake allowed", {}, {}, 3.0}, panel{"panel frame", {}, {}, 6.0},
+        opening{"panel opening, slowest", {}, {}, 10.0}, fade{"fade frame", {}, {}, 5.0},
+        heads10{"Level50, 10 heads stuck", {}, {}, 2.5}, heads100{"Level50, 100 heads stuck", {}, {}, 3.0},
+        home{"home, steady", {}, {}, 2.5}, select{"select, steady", {}, {}, 2.5},
+        homeFirst{"first frame of home", {}, {}, 0.0}, shopFirst{"first frame of the shop", {}, {}, 0.0};
+    std::vector<double> stillHome, stillPaused, stillSettings, drawnHome, drawnPaused, drawnSettings;
     for (int round = 0; round < rounds; ++round) {
         // A fresh level each round: its fade, then play, then the pause panel.
         if (round == 0) engine.LoadFirstScene("Level01");
@@ -172,44 +262,92 @@ int main(int argc, char** argv) {
         engine.SetRendering(true);
         engine.Frame(kDt);  // activates the level and draws its first frame
         engine.Frame(kDt);
-        fadeMs.push_back(TimedFrames(engine, *backend, 24, &fadeShare));
+        fade.ms.push_back(TimedFrames(engine, *backend, 24, &fade.share));
         Skip(engine, 60 * 4);  // the start panel's count-down
-        playMs.push_back(TimedFrames(engine, *backend, 60, &playShare));
+        play.ms.push_back(TimedFrames(engine, *backend, 60, &play.share));
         // A shot lands: its ring light, rising gold, sparks or dust on screen;
         // every other round with the screen shake of a centre hit allowed,
         // which moves the whole picture for a quarter of a second.
-        const bool shake = round % 2 == 1;
-        Preferences::SetInt(PlayOptions::screenShakeTag, shake ? 1 : 0);
+        const bool shaking = round % 2 == 1;
+        Preferences::SetInt(PlayOptions::screenShakeTag, shaking ? 1 : 0);
         engine.SetRendering(false);
         Shoot(engine);
         Skip(engine, 26);
-        if (shake) shakeMs.push_back(TimedFrames(engine, *backend, 30, &shakeShare));
-        else hitMs.push_back(TimedFrames(engine, *backend, 30, &hitShare));
+        Row& effects = shaking ? shake : hit;
+        effects.ms.push_back(TimedFrames(engine, *backend, 30, &effects.share));
         Click(engine, "pauseButton");
-        Skip(engine, 30);  // the panel's entrance
-        panelMs.push_back(TimedFrames(engine, *backend, 30, &panelShare));
+        opening.ms.push_back(SlowestFrame(engine, 30));  // the panel's entrance
+        panel.ms.push_back(TimedFrames(engine, *backend, 30, &panel.share));
+        double drawn = 0.0;
+        stillPaused.push_back(StillShare(engine, *backend, 60, &drawn));
+        drawnPaused.push_back(drawn);
+
+        // Level50's moving target with heads stuck in it.
+        Scenes::Load("Level50");
+        GameTime::SetScale(1.f);
+        Skip(engine, 60 * 4);
+        StickHeads(10);
+        Skip(engine, 2);
+        heads10.ms.push_back(TimedFrames(engine, *backend, 60, &heads10.share));
+        StickHeads(90);
+        Skip(engine, 2);
+        heads100.ms.push_back(TimedFrames(engine, *backend, 60, &heads100.share));
+
+        // The menus, reached as the player reaches them.
+        Scenes::Load("SelectLevel");
+        Skip(engine, 60 * 2);
+        select.ms.push_back(TimedFrames(engine, *backend, 60, &select.share));
+        homeFirst.ms.push_back(FirstFrameAfter(engine, "GoHome", "HomeLevel"));
+        Skip(engine, 60 * 2);
+        home.ms.push_back(TimedFrames(engine, *backend, 60, &home.share));
+        stillHome.push_back(StillShare(engine, *backend, 60, &drawn));
+        drawnHome.push_back(drawn);
+        Click(engine, "settingsButton");
+        Skip(engine, 60);
+        stillSettings.push_back(StillShare(engine, *backend, 60, &drawn));
+        drawnSettings.push_back(drawn);
+        Scenes::Load("HomeLevel");
+        Skip(engine, 60);
+        shopFirst.ms.push_back(FirstFrameAfter(engine, "shopButton", "ShopLevel"));
+        Skip(engine, 30);
+
         memcpyMs.push_back(floor.Memcpy(20));
         blitMs.push_back(floor.Blit(backend->renderer(), 20));
     }
 
     const double blit = Median(blitMs);
-    std::printf("Level01 at %dx%d, software renderer, median of %d rounds\n", kW, kH, rounds);
-    std::printf("  %-28s %8s %10s %10s\n", "", "ms", "x blit", "redrawn");
-    auto row = [blit](const char* name, double ms, const std::vector<double>* share) {
+    std::printf("The game at %dx%d, software renderer, median of %d rounds\n", kW, kH, rounds);
+    std::printf("  %-28s %8s %10s %10s   %s\n", "", "ms", "x blit", "redrawn", "goal");
+    auto line = [blit](const char* name, double ms) {
         std::printf("  %-28s %8.3f %10.2f", name, ms, blit > 0.0 ? ms / blit : 0.0);
-        if (share) std::printf(" %9.1f%%", 100.0 * Median(*share));
-        std::printf("\n");
     };
-    row("memcpy of one screen", Median(memcpyMs), nullptr);
-    row("opaque full-screen blit", blit, nullptr);
-    row("play frame", Median(playMs), &playShare);
-    row("play frame, a hit's effects", Median(hitMs), &hitShare);
-    if (!shakeMs.empty()) row("  the same, shake allowed", Median(shakeMs), &shakeShare);
-    row("panel frame", Median(panelMs), &panelShare);
-    row("fade frame", Median(fadeMs), &fadeShare);
-    std::printf("  goals: play <= 3x blit (%s), with a hit's effects (%s), panel <= 6x blit (%s)\n",
-                Median(playMs) <= 3.0 * blit ? "met" : "not met", Median(hitMs) <= 3.0 * blit ? "met" : "not met",
-                Median(panelMs) <= 6.0 * blit ? "met" : "not met");
+    line("memcpy of one screen", Median(memcpyMs));
+    std::printf("\n");
+    line("opaque full-screen blit", blit);
+    std::printf("\n");
+    for (const Row* r : {&play, &hit, &shake, &panel, &opening, &fade, &heads10, &heads100, &home, &select}) {
+        if (r->ms.empty()) continue;  // one round measures no shake
+        const double ms = Median(r->ms);
+        line(r->name, ms);
+        if (r->share.empty()) std::printf(" %10s", "");
+        else std::printf(" %9.1f%%", 100.0 * Median(r->share));
+        std::printf("   <= %gx: %s\n", r->goal, ms <= r->goal * blit ? "met" : "not met");
+    }
+    for (const Row* r : {&homeFirst, &shopFirst}) {
+        const double ms = Median(r->ms);
+        line(r->name, ms);
+        std::printf(" %10s   <= 50 ms: %s\n", "", ms <= 50.0 ? "met" : "not met");
+    }
+    std::printf("  still screens, 60 frames a second (the window sleeps between them):\n");
+    auto still = [](const char* name, const std::vector<double>& share, const std::vector<double>& drawn) {
+        const double core = 100.0 * Median(share);
+        std::printf("  %-28s %7.2f %% of a core, %5.1f%% of frames drawn   <= 3 %%: %s\n", name, core,
+                    100.0 * Median(drawn), core <= 3.0 ? "met" : "not met");
+    };
+    still("home with its clock", stillHome, drawnHome);
+    still("a paused level", stillPaused, drawnPaused);
+    still("the settings panel", stillSettings, drawnSettings);
+    std::printf("  (the window's own figure, from outside under Xvfb: scripts/idle-cpu)\n");
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "core/input/Input.h"
 
+class Scene;
 class Sprite;
 
 /// What a phone's operating system tells an app, as a replay or a test reports it.
@@ -45,4 +46,6 @@ public:
     /// Starts rasterising a picture about to be drawn at w x h pixels, off the
     /// main thread where it can, so that its first draw does not wait for it.
     virtual void PreparePicture(const Sprite& /*sprite*/, float /*w*/, float /*h*/) {}
+    /// The same for the large pictures of a scene being loaded, before it comes in.
+    virtual void PrepareScene(Scene& /*scene*/) {}
 };

@@ -327,6 +327,9 @@ void Engine::Frame(float dt) {
             if (!in.staging) {
                 in.staging = std::make_unique<Scene>(op.sceneName_);
                 EngineAccess::BuildScene(op.sceneName_, *in.staging);
+                // Its large pictures are made on workers while its loading
+                // bar runs, not on its first frames.
+                if (backend_) backend_->PrepareScene(*in.staging);
             }
             // Loading is spread over a few frames so that progress can be shown.
             ++op.framesLoading_;

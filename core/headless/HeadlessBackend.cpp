@@ -28,6 +28,7 @@ bool HeadlessBackend::Resize(int w, int h) {
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     scene_->SetOutputKeepsPixels(true);  // the surface is ours alone
+    scene_->SetOutputSurface(surface_);
     return true;
 }
 
@@ -51,10 +52,13 @@ void HeadlessBackend::PreparePicture(const Sprite& sprite, float w, float h) {
     if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
 }
 
+void HeadlessBackend::PrepareScene(Scene& scene) {
+    if (scene_) scene_->PrepareScene(scene);
+}
+
 void HeadlessBackend::Render() {
     if (!scene_) return;
-    scene_->Draw();
-    SDL_RenderPresent(renderer_);
+    if (scene_->Draw()) SDL_RenderPresent(renderer_);
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string* error) {

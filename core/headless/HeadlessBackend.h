@@ -40,6 +40,7 @@ public:
     bool headless() const override { return true; }
     void ReleaseCaches() override;
     void PreparePicture(const Sprite& sprite, float w, float h) override;
+    void PrepareScene(Scene& scene) override;
 
     /// The colour of one pixel of the last frame as 0xRRGGBB (0 off the picture).
     unsigned PixelAt(int x, int y) const;

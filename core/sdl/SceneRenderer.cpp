@@ -1,7 +1,15 @@
 #include "core/sdl/SceneRenderer.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -50,17 +58,34 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 }
 
 SceneRenderer::~SceneRenderer() {
+    DropTurned();
     if (screen_) SDL_DestroyTexture(screen_);
     if (strip_) SDL_DestroyTexture(strip_);
 }
 
-void SceneRenderer::Draw() {
+bool SceneRenderer::Draw() {
     ++frameNumber_;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     // A few pixels per screen pixel: the pictures of one scene and the panels
     // it opens fit, while what an old scene left is evicted.
     textures_.SetByteBudget(std::max<size_t>(size_t(48) << 20, size_t(outW_) * size_t(outH_) * 4 * 6));
     textures_.MarkFrame(frameNumber_);
+    // Kept turns go with the textures they were made from (whose addresses
+    // may be reused), and when not drawn for a while.
+    if (destroyedTextures() != turnsDestroyedAt_ || turns_.size() > 4096) {
+        DropTurned();
+        turnsDestroyedAt_ = destroyedTextures();
+    } else if (frameNumber_ % 120 == 0) {
+        std::erase_if(turns_, [this](auto& entry) {
+            const Turn& t = entry.second;
+            if (t.lastUsed + 120 >= frameNumber_) return false;
+            if (t.texture) {
+                SDL_DestroyTexture(t.texture);
+                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+            }
+            return true;
+        });
+    }
     textures_.Hold(true);
     texts_.Hold(true);
     frame_.Clear();
@@ -69,7 +94,9 @@ void SceneRenderer::Draw() {
     DrawUI();
     DrawAdsOverlay();
     recording_ = false;
-    Flush();
+    const bool drawn = Flush();
+    stats_.drawn = drawn;
+    if (drawn) ++stats_.framesDrawn;
     textures_.Hold(false);
     texts_.Hold(false);
     // The first frame of a new scene: what only the old one drew goes.
@@ -78,7 +105,10 @@ void SceneRenderer::Draw() {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
         finishes_.clear();
+        DropTurned();
+        parts_.clear();
     }
+    return drawn;
 }
 
 TextureCache::Finish SceneRenderer::ChooseFinish(const Sprite& sprite, int rw, int rh,
@@ -140,7 +170,7 @@ void SceneRenderer::Record(const Command& c) {
         frame_.Clear();
     }
     Execute(one, nullptr);
-    screenValid_ = false;  // drawn past the kept frame
+    Invalidate();  // drawn past the kept frame
 }
 
 bool SceneRenderer::Resolve(const Frame& f, Command& c) {
@@ -167,14 +197,107 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     }
     // Turned or flipped copies leave transparent corners: those always blend.
     c.blend = raster.opaque && c.color.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (c.kind == K::CopyEx && c.angle != 0.0 && software_) Turned(c);
     return true;
 }
 
-void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area) {
+size_t SceneRenderer::TurnKeyHash::operator()(const TurnKey& k) const {
+    size_t h = std::hash<const void*>{}(k.texture);
+    auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>{}(k.angle));
+    mix(size_t(k.w) << 32 | size_t(k.h));
+    mix(std::hash<float>{}(k.cx) ^ (std::hash<float>{}(k.cy) << 1));
+    mix(size_t(k.src.w) << 32 | size_t(k.src.h) | size_t(k.flip) << 62);
+    return h;
+}
+
+void SceneRenderer::DropTurned() {
+    for (auto& [key, turn] : turns_)
+        if (turn.texture) SDL_DestroyTexture(turn.texture);
+    turns_.clear();
+    turnBytes_ = 0;
+}
+
+void SceneRenderer::Turned(Command& c) {
+    // SDL's software renderer turns the whole-pixel size of the copy about
+    // its centre and blits the result at the whole-pixel corner: turned once
+    // into a texture, at a whole-pixel offset, and copied from there, the
+    // pixels are the same.
+    const int w = int(c.dst.w), h = int(c.dst.h);
+    if (w <= 0 || h <= 0 || c.blend != SDL_BLENDMODE_BLEND) return;
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return;
+    const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, tw, th};
+    const TurnKey key{c.texture, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
+    auto found = turns_.find(key);
+    if (found == turns_.end()) {
+        // Seen once: drawn as it is. An arrow in flight turns anew every frame.
+        turns_.emplace(key, Turn{nullptr, 0, 0, 0, 0, frameNumber_});
+        return;
+    }
+    Turn& turn = found->second;
+    turn.lastUsed = frameNumber_;
+    if (!turn.texture) {
+        // Room for the turned rectangle however SDL rounds its bounds.
+        const double a = c.angle * 3.14159265358979323846 / 180.0;
+        const double cs = std::cos(a), sn = std::sin(a);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double px = (k & 1 ? w : 0) - c.center.x, py = (k & 2 ? h : 0) - c.center.y;
+            for (double sign : {1.0, -1.0}) {
+                const double x = c.center.x + px * cs - sign * py * sn, y = c.center.y + sign * px * sn + py * cs;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+        constexpr int kMargin = 4;
+        turn.x = kMargin - int(std::floor(x0));
+        turn.y = kMargin - int(std::floor(y0));
+        turn.w = int(std::ceil(x1)) + turn.x + kMargin;
+        turn.h = int(std::ceil(y1)) + turn.y + kMargin;
+        const size_t bytes = size_t(turn.w) * size_t(turn.h) * 4;
+        if (turnBytes_ + bytes > (size_t(32) << 20)) return;  // drawn as it is
+        // SDL turns the picture itself only when it needs neither a stretch,
+        // a crop nor a conversion; else a copy of it made in ARGB8888. The
+        // turn is kept in the format it comes out in, which decides how its
+        // alpha is blended.
+        const bool own = src.x == 0 && src.y == 0 && src.w == w && src.h == h && src.w == tw && src.h == th &&
+                         SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+                         SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, own ? format : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                                SDL_TEXTUREACCESS_TARGET, turn.w, turn.h);
+        if (!target) return;
+        SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, target) != 0) {
+            SDL_DestroyTexture(target);
+            SDL_SetRenderTarget(renderer_, was);
+            return;
+        }
+        // Copied as it is onto a clear texture: the turned pixels themselves.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        const SDL_FRect at{float(turn.x), float(turn.y), float(w), float(h)};
+        SDL_RenderCopyExF(renderer_, c.texture, &src, &at, c.angle, &c.center, SDL_RendererFlip(c.flip));
+        SDL_SetRenderTarget(renderer_, was);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        turn.texture = target;
+        turnBytes_ += bytes;
+    }
+    c.turned = turn.texture;
+    c.turnedX = turn.x;
+    c.turnedY = turn.y;
+    c.turnedW = turn.w;
+    c.turnedH = turn.h;
+}
+
+void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end) {
     using K = Command::Kind;
     const bool whole =
         !area || (area->x <= 0 && area->y <= 0 && area->x + area->w >= outW_ && area->y + area->h >= outH_);
-    for (size_t i = 0; i < f.commands.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         const Command& c = f.commands[i];
         if (!whole) {
             const SDL_Rect box = Box(f, c);
@@ -202,8 +325,14 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area) {
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            if (c.kind == K::Copy) SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
-            else
+            if (c.kind == K::Copy) {
+                SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            } else if (c.turned) {
+                SDL_SetTextureColorMod(c.turned, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.turned, c.color.a);
+                const SDL_Rect at{int(c.dst.x) - c.turnedX, int(c.dst.y) - c.turnedY, c.turnedW, c.turnedH};
+                SDL_RenderCopy(renderer_, c.turned, nullptr, &at);
+            } else
                 SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center,
                                   SDL_RendererFlip(c.flip));
             break;
@@ -374,12 +503,11 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 }  // namespace
 
-std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, const Frame& before) const {
+std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, size_t n, const Frame& before, size_t m) const {
     // A pixel comes out as last frame's when the commands touching it are
     // the same, in the same order. Commands are matched between the frames
     // in order (common start, common end, longest common run between);
     // a command left unmatched on either side marks its pixels.
-    const size_t n = now.commands.size(), m = before.commands.size();
     size_t p = 0;
     while (p < n && p < m && Same(now, p, before, p)) ++p;
     size_t s = 0;
@@ -445,7 +573,7 @@ bool SceneRenderer::Covers(const Command& c) const {
            c.dst.x + c.dst.w >= float(outW_) && c.dst.y + c.dst.h >= float(outH_);
 }
 
-void SceneRenderer::Flush() {
+bool SceneRenderer::Flush() {
     Frame& f = frame_;
     // Nothing under the last opaque full-screen command shows, nor is
     // rasterised: pictures are taken from the top down to the first cover.
@@ -464,62 +592,285 @@ void SceneRenderer::Flush() {
     std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
     stats_.skipped = int(first);
+    stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
 
     // A texture destroyed since may have left its address to a new one:
     // then nothing recorded before can be trusted to match.
     const size_t destroyed = destroyedTextures();
+    const size_t n = f.commands.size();
     const SDL_Rect screen{0, 0, outW_, outH_};
+    const bool sameOutput = destroyed == lastDestroyed_ && lastW_ == outW_ && lastH_ == outH_;
     if (!incremental() || outW_ <= 0 || outH_ <= 0) {
+        // Where the whole frame is drawn every time, a frame that is the one
+        // shown still need not be drawn at all.
+        if (incrementalOn_ && shownValid_ && sameOutput && n == last_.commands.size() && SameRun(f, 0, last_, 0, n)) {
+            stats_.rects = 0;
+            stats_.redrawn = 0;
+            std::swap(last_, frame_);
+            return false;
+        }
         Execute(f, nullptr);
         stats_.rects = 1;
         stats_.redrawn = (long long)outW_ * outH_;
+        stats_.veiled = false;
         // Drawn on an output that keeps it, the frame is the one to go on
         // from; a frame kept in a texture stays what that texture shows.
-        if (software_ && outputKeepsPixels_) KeepDrawn(destroyed);
-        return;
-    }
-    // Where the output does not keep its pixels from frame to frame, the
-    // frame is kept in a texture of its own and copied out.
-    SDL_Texture* target = nullptr;
-    if (!outputKeepsPixels_) {
-        if (!screen_ || screenW_ != outW_ || screenH_ != outH_) {
-            if (screen_) SDL_DestroyTexture(screen_);
-            screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            screenW_ = outW_;
-            screenH_ = outH_;
-            screenValid_ = false;
+        if (software_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
+            // The frame beneath a veil, or in a texture, stays what was kept.
+            shownValid_ = false;
+        } else if (software_ && outputKeepsPixels_) {
+            KeepDrawn(destroyed, n);
+            keptValid_ = true;
+            keptInOutput_ = true;
+            shownValid_ = true;
+        } else {
+            KeepDrawn(destroyed, 0);
+            keptValid_ = false;
+            shownValid_ = true;
         }
-        if (!screen_ || SDL_SetRenderTarget(renderer_, screen_) != 0) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            targets_ = false;  // no texture to keep the frame in: draw every frame whole
-            Execute(f, nullptr);
-            return;
-        }
-        target = screen_;
+        return true;
     }
-    const bool whole = !screenValid_ || destroyed != lastDestroyed_ || lastW_ != outW_ || lastH_ != outH_;
-    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, last_);
+    const size_t veil = Veil(f);
+    const bool veiled = veil < n;
+    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, destroyed, sameOutput);
+    if (underSaved_) {
+        // The veil has gone: the output takes the frame that was beneath it.
+        underSaved_ = false;
+        shownValid_ = false;
+        if (outputSurface_ && under_.size() == size_t(outW_) * size_t(outH_) && outputSurface_->w == outW_ &&
+            outputSurface_->h == outH_) {
+            SDL_RenderFlush(renderer_);
+            CopyUnder(screen, true);
+        } else {
+            keptValid_ = false;
+        }
+    }
+    // Where the output does not keep its pixels from frame to frame, or a
+    // veil lies over the frame, the frame is kept in a texture of its own
+    // and copied out.
+    const bool inTexture = !outputKeepsPixels_ || veiled;
+    if (inTexture && !EnsureScreenTexture()) {
+        targets_ = false;  // no texture to keep the frame in: draw every frame whole
+        Execute(f, nullptr);
+        KeepDrawn(destroyed, 0);
+        keptValid_ = false;
+        shownValid_ = false;
+        return true;
+    }
+    if (inTexture && keptInOutput_) keptValid_ = false;  // the texture holds nothing yet
+    if (!inTexture && !keptInOutput_ && keptValid_) {
+        // The veil has gone: the output goes on from the kept frame.
+        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+        shownValid_ = false;
+    }
+    keptInOutput_ = !inTexture;
+    const bool whole = !keptValid_ || !sameOutput;
+    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    const size_t lastOver = last_.commands.size() - lastUnder_;
+    const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
     stats_.rects = int(rects.size());
     stats_.redrawn = 0;
+    stats_.veiled = veiled;
+    if (rects.empty() && shownValid_ && sameOver) {
+        KeepDrawn(destroyed, veil);
+        return false;
+    }
+    if (inTexture) SDL_SetRenderTarget(renderer_, screen_);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r);
+        Execute(f, &r, 0, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (target) {
+    if (inTexture) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+        Execute(f, nullptr, veil, n);
     }
-    KeepDrawn(destroyed);
+    KeepDrawn(destroyed, veil);
+    keptValid_ = true;
+    shownValid_ = true;
+    return true;
 }
 
-void SceneRenderer::KeepDrawn(size_t destroyed) {
-    screenValid_ = true;
+namespace {
+
+// One colour at alpha `a` blended over every pixel of `from` into `to`, as
+// SDL's surface-alpha blitter blends a copy (d + ((s - d) * a >> 8) per
+// channel, floored, opaque result), so the pixels are the very ones a
+// translucent fill gives.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time where the processor has AVX2 (the pass is as fast
+// as a copy then); the same arithmetic as below.
+__attribute__((target("avx2"))) size_t BlendOverWide(const Uint32* from, Uint32* to, size_t count, SDL_Color c) {
+    const short r = short(c.r), g = short(c.g), b = short(c.b);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i alpha = _mm256_set1_epi16(short(c.a));
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        const __m256i lo2 = _mm256_and_si256(
+            _mm256_add_epi16(lo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(src, lo), alpha), 8)), low);
+        const __m256i hi2 = _mm256_and_si256(
+            _mm256_add_epi16(hi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(src, hi), alpha), 8)), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_or_si256(_mm256_packus_epi16(lo2, hi2), opaque));
+    }
+    return i;
+}
+bool HasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void BlendOver(const Uint32* from, Uint32* to, size_t count, SDL_Color c) {
+    const int a = c.a, sr = c.r, sg = c.g, sb = c.b;
+    size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors()) i = BlendOverWide(from, to, count, c);
+#endif
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_set_epi16(0, short(sr), short(sg), short(sb), 0, short(sr), short(sg), short(sb));
+    const __m128i alpha = _mm_set1_epi16(short(a));
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    // The low 16 bits of the product, shifted without sign, then added
+    // modulo 256: the same byte as the floored quotient.
+    auto two = [&](__m128i d) {
+        const __m128i diff = _mm_mullo_epi16(_mm_sub_epi16(src, d), alpha);
+        return _mm_and_si128(_mm_add_epi16(d, _mm_srli_epi16(diff, 8)), low);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(d, zero)), two(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(out, opaque));
+    }
+#endif
+    auto channel = [a](Uint32 d, int s) { return Uint32(int(d) + (((s - int(d)) * a) >> 8)) & 0xFFu; };
+    for (; i < count; ++i) {
+        const Uint32 d = from[i];
+        to[i] = 0xFF000000u | channel((d >> 16) & 0xFFu, sr) << 16 | channel((d >> 8) & 0xFFu, sg) << 8 |
+                channel(d & 0xFFu, sb);
+    }
+}
+
+}  // namespace
+
+void SceneRenderer::CopyUnder(const SDL_Rect& r, bool toOutput) {
+    SDL_Surface* s = outputSurface_;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
+        Uint32* kept = under_.data() + size_t(y) * size_t(outW_) + size_t(r.x);
+        if (toOutput) std::memcpy(out, kept, size_t(r.w) * 4);
+        else std::memcpy(kept, out, size_t(r.w) * 4);
+    }
+}
+
+bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput) {
+    SDL_Surface* s = outputSurface_;
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    const size_t n = f.commands.size();
+    const bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
+    std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    const size_t lastOver = last_.commands.size() - lastUnder_;
+    const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
+    stats_.rects = int(rects.size());
+    stats_.redrawn = 0;
+    stats_.veiled = true;
+    if (underSaved_ && rects.empty() && shownValid_ && sameOver) {
+        KeepDrawn(destroyed, veil);
+        return false;
+    }
+    // The frame beneath, brought up to date on the output where it changed
+    // and kept: where a veil lay already, the output first takes back what
+    // was beneath it; on the first veiled frame it shows the last frame.
+    const bool resumed = underSaved_ && !whole;
+    under_.resize(size_t(outW_) * size_t(outH_));
+    SDL_RenderFlush(renderer_);
+    if (resumed)
+        for (const SDL_Rect& r : rects) CopyUnder(r, true);
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        Execute(f, &r, 0, veil);
+        stats_.redrawn += (long long)r.w * r.h;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    if (resumed)
+        for (const SDL_Rect& r : rects) CopyUnder(r, false);
+    else
+        CopyUnder(screen, false);
+    underSaved_ = true;
+    // The veil over all of it, then what lies on the veil.
+    for (int y = 0; y < outH_; ++y)
+        BlendOver(under_.data() + size_t(y) * size_t(outW_),
+                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
+                  size_t(outW_), f.commands[veil].color);
+    Execute(f, nullptr, veil + 1, n);
+    KeepDrawn(destroyed, veil);
+    keptValid_ = true;
+    keptInOutput_ = true;
+    shownValid_ = true;
+    return true;
+}
+
+bool SceneRenderer::EnsureScreenTexture() {
+    if (!screen_ || screenW_ != outW_ || screenH_ != outH_) {
+        if (screen_) SDL_DestroyTexture(screen_);
+        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        screenW_ = outW_;
+        screenH_ = outH_;
+        if (!keptInOutput_) keptValid_ = false;
+    }
+    if (!screen_ || SDL_SetRenderTarget(renderer_, screen_) != 0) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+size_t SceneRenderer::Veil(const Frame& f) {
+    const size_t n = f.commands.size();
+    // The top-most translucent fill over the whole screen; a veil only while
+    // it changes (a fade), for a still one (a panel's dim) is drawn once
+    // into the kept frame and then costs nothing.
+    size_t i = n;
+    while (i-- > 0) {
+        const Command& c = f.commands[i];
+        if (c.kind == Command::Kind::Fill && c.blend == SDL_BLENDMODE_BLEND && c.dst.x <= 0.f && c.dst.y <= 0.f &&
+            c.dst.x + c.dst.w >= float(outW_) && c.dst.y + c.dst.h >= float(outH_))
+            break;
+    }
+    if (i >= n) {
+        hadVeil_ = false;
+        return n;
+    }
+    const SDL_Color c = f.commands[i].color;
+    const bool changing = !hadVeil_ || c.r != lastVeil_.r || c.g != lastVeil_.g || c.b != lastVeil_.b || c.a != lastVeil_.a;
+    hadVeil_ = true;
+    lastVeil_ = c;
+    return changing ? i : n;
+}
+
+bool SceneRenderer::SameRun(const Frame& a, size_t i, const Frame& b, size_t j, size_t count) const {
+    for (size_t k = 0; k < count; ++k)
+        if (!Same(a, i + k, b, j + k)) return false;
+    return true;
+}
+
+void SceneRenderer::KeepDrawn(size_t destroyed, size_t under) {
     lastW_ = outW_;
     lastH_ = outH_;
     lastDestroyed_ = destroyed;
+    lastUnder_ = under;
     std::swap(last_, frame_);
 }
 
@@ -535,6 +886,53 @@ void SceneRenderer::FillRect(SDL_FRect r, Color c) {
 }
 
 // --- world ---------------------------------------------------------------
+
+SceneRenderer::Part SceneRenderer::PartOf(const Component* c) {
+    // By the object's slot; a component in the slot of a destroyed one has
+    // another generation.
+    const ObjectId id = c->id();
+    if (id.slot >= parts_.size()) parts_.resize(size_t(id.slot) + 1 + parts_.size() / 2);
+    KnownPart& known = parts_[id.slot];
+    if (known.generation == id.generation && id.generation != 0) return known.part;
+    Part part = Part::Other;
+    if (dynamic_cast<const SpriteRenderer*>(c)) part = Part::Sprite;
+    else if (dynamic_cast<const LineRenderer*>(c)) part = Part::Line;
+    else if (dynamic_cast<const Image*>(c)) part = Part::Image;
+    else if (dynamic_cast<const Text*>(c)) part = Part::Text;
+    else if (dynamic_cast<const UiControl*>(c)) part = Part::Control;
+    else if (dynamic_cast<const UiRect*>(c)) part = Part::Rect;
+    else if (dynamic_cast<const Canvas*>(c)) part = Part::Canvas;
+    known = {id.generation, part};
+    return part;
+}
+
+std::vector<Canvas*> SceneRenderer::RootCanvases() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    auto canvasOf = [this](const SceneObject* go) -> Canvas* {
+        for (const auto& c : go->components())
+            if (PartOf(c.get()) == Part::Canvas) return static_cast<Canvas*>(c.get());
+        return nullptr;
+    };
+    for (Scene* scene : Engine::current().liveScenes()) {
+        for (const auto& go : EngineAccess::objects(scene)) {
+            Canvas* canvas = canvasOf(go.get());
+            if (!canvas || !canvas->isRunning()) continue;
+            bool root = true;
+            for (const Transform* t = go->transform()->parent(); t && root; t = t->parent())
+                root = canvasOf(t->sceneObject()) == nullptr;
+            if (root) out.push_back(canvas);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
+    return out;
+}
+
+const UiRect* SceneRenderer::RectOf(const SceneObject* go) {
+    for (const auto& c : go->components())
+        if (PartOf(c.get()) == Part::Rect) return static_cast<const UiRect*>(c.get());
+    return nullptr;
+}
 
 void SceneRenderer::DrawWorld() {
     Camera* cam = Camera::main();
@@ -555,10 +953,14 @@ void SceneRenderer::DrawWorld() {
         for (const auto& go : EngineAccess::objects(scene)) {
             if (!go->isActiveInTree()) continue;
             for (const auto& c : go->components()) {
-                if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
-                    items.push_back({sr->drawOrder, sr, false});
-                else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()); lr && lr->enabled())
-                    items.push_back({lr->drawOrder, lr, true});
+                const Part part = PartOf(c.get());
+                if (part == Part::Sprite) {
+                    auto* sr = static_cast<const SpriteRenderer*>(c.get());
+                    if (sr->enabled()) items.push_back({sr->drawOrder, sr, false});
+                } else if (part == Part::Line) {
+                    auto* lr = static_cast<const LineRenderer*>(c.get());
+                    if (lr->enabled()) items.push_back({lr->drawOrder, lr, true});
+                }
             }
         }
     }
@@ -660,45 +1062,95 @@ void SceneRenderer::DrawLine(const LineRenderer& lr, const Camera& cam) {
 // --- user interface --------------------------------------------------------
 
 void SceneRenderer::DrawUI() {
-    for (Canvas* canvas : UiSystem::rootCanvases()) {
+    for (Canvas* canvas : RootCanvases()) {
         // A selectable's state tints its target graphic as it is drawn; the
         // graphic's own colour stays what the game set.
         std::unordered_map<const UiGraphic*, Color> tints;
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
-            for (UiControl* s : go->FindAll<UiControl>())
-                if (s->enabled())
-                    if (const UiGraphic* g = s->tintTarget.get()) tints[g] = s->stateColor();
+            for (const auto& c : go->components())
+                if (PartOf(c.get()) == Part::Control)
+                    if (auto* s = static_cast<const UiControl*>(c.get()); s->enabled())
+                        if (const UiGraphic* g = s->tintTarget.get()) tints[g] = s->stateColor();
         });
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
             for (const auto& c : go->components()) {
-                auto* g = dynamic_cast<const UiGraphic*>(c.get());
-                if (!g || !g->enabled()) continue;
+                const Part part = PartOf(c.get());
+                if (part != Part::Image && part != Part::Text) continue;
+                auto* g = static_cast<const UiGraphic*>(c.get());
+                if (!g->enabled()) continue;
                 const auto it = tints.find(g);
                 const Color tint = it == tints.end() ? Color::white() : it->second;
-                if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, tint);
-                else if (auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, tint);
+                if (part == Part::Image) DrawImage(*static_cast<const Image*>(g), tint);
+                else DrawText(*static_cast<const Text*>(g), tint, canvas);
             }
         });
     }
 }
 
-void SceneRenderer::DrawImage(const Image& image, Color tint) {
-    const UiRect* rt = image.Find<UiRect>();
-    if (!rt) return;
-    const Color c = multiply(image.color, tint);
-    const float fill = math::Clamp01(image.fillAmount);
-    if (c.a <= 0.f || fill <= 0.f) return;
-    SDL_FRect dst = toSdl(rt->screenRect());
-    if (!image.sprite) {
-        FillRect({dst.x, dst.y, dst.w * fill, dst.h}, c);
-        return;
-    }
-    const Vector2 ps = image.sprite->pixelSize();
+namespace {
+// Where an image draws its picture, as DrawImage places it.
+SDL_FRect ImageRect(const Image& image, const UiRect& rt) {
+    SDL_FRect dst = toSdl(rt.screenRect());
+    const Vector2 ps = image.sprite ? image.sprite->pixelSize() : Vector2{};
     if (image.preserveAspect && ps.x > 0.f && ps.y > 0.f && dst.w > 0.f && dst.h > 0.f) {
         const float k = std::min(dst.w / ps.x, dst.h / ps.y);
         const float w = ps.x * k, h = ps.y * k;
         dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
     }
+    return dst;
+}
+}  // namespace
+
+void SceneRenderer::PrepareScene(Scene& scene) {
+    int W = 0, H = 0;
+    SDL_GetRendererOutputSize(renderer_, &W, &H);
+    // All but the smallest: a shop's or a panel's dozens of small pictures
+    // add up to tens of milliseconds too.
+    const float large = float(W) * float(H) / 1024.f;
+    struct Wanted {
+        const Sprite* sprite;
+        SDL_FRect dst;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& go : EngineAccess::objects(&scene)) {
+        if (!go->isActiveInTree()) continue;
+        for (const Image* image : go->FindAll<Image>()) {
+            const UiRect* rt = image->Find<UiRect>();
+            if (!image->enabled() || !image->sprite || !rt || image->color.a <= 0.f) continue;
+            const SDL_FRect dst = ImageRect(*image, *rt);
+            const bool onScreen = dst.x < float(W) && dst.y < float(H) && dst.x + dst.w > 0.f && dst.y + dst.h > 0.f;
+            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst});
+        }
+    }
+    // Different pictures in one and the same place are alternatives that the
+    // scene picks from once it runs (a select screen's worlds): none of them
+    // is made ahead, or all but one would wait unused, megabytes each.
+    auto samePlace = [](const SDL_FRect& a, const SDL_FRect& b) {
+        return std::lround(a.x) == std::lround(b.x) && std::lround(a.y) == std::lround(b.y) &&
+               std::lround(a.w) == std::lround(b.w) && std::lround(a.h) == std::lround(b.h);
+    };
+    for (const Wanted& w : wanted) {
+        const bool alternative = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& o) {
+            return o.sprite->contentHash() != w.sprite->contentHash() && samePlace(o.dst, w.dst);
+        });
+        if (alternative) continue;
+        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h),
+                          int(w.dst.w), int(w.dst.h));
+    }
+}
+
+void SceneRenderer::DrawImage(const Image& image, Color tint) {
+    const UiRect* rt = RectOf(image.sceneObject());
+    if (!rt) return;
+    const Color c = multiply(image.color, tint);
+    const float fill = math::Clamp01(image.fillAmount);
+    if (c.a <= 0.f || fill <= 0.f) return;
+    if (!image.sprite) {
+        const SDL_FRect r = toSdl(rt->screenRect());
+        FillRect({r.x, r.y, r.w * fill, r.h}, c);
+        return;
+    }
+    const SDL_FRect dst = ImageRect(image, *rt);
     const int rw = TextureCache::RasterSize(dst.w), rh = TextureCache::RasterSize(dst.h);
     if (rw <= 0 || rh <= 0) return;
     Command cmd;
@@ -712,12 +1164,11 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
     Record(cmd);
 }
 
-void SceneRenderer::DrawText(const Text& text, Color tint) {
-    const UiRect* rt = text.Find<UiRect>();
+void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
+    const UiRect* rt = RectOf(text.sceneObject());
     if (!rt || text.text.empty()) return;
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = text.transform(); t; t = t->parent())
-        if (Canvas* c = t->sceneObject()->Find<Canvas>()) canvas = c;
+    // The root canvas drawn is the text's outermost one.
+    const Canvas* canvas = root;
     const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), canvas);
     const int px = int(std::lround(float(text.fontSize) * k));
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f

@@ -22,6 +22,11 @@
 //   rectangles whose commands differ from last frame's are redrawn, clipped,
 //   over last frame's pixels (a moving target redraws its own column of
 //   road, not the whole road; a still panel costs nothing).
+// - a frame whose list is the one drawn last is not drawn at all (and the
+//   window presents nothing): a still screen costs only its recording;
+// - under a full-screen veil that changes from frame to frame (a fade), the
+//   frame beneath is kept in a texture of its own and updated as any frame
+//   is; the veil and what lies over it are drawn over one copy of it.
 // Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
@@ -30,14 +35,25 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Clears and draws one whole frame (no present).
-    void Draw();
+    /// Records one whole frame and draws what changed (no present); false
+    /// when the output already shows that very frame and nothing was drawn.
+    bool Draw();
+    /// The output no longer shows the last frame (a window exposed again, a
+    /// read-back): the next Draw draws it whole.
+    void Invalidate() {
+        shownValid_ = false;
+        keptValid_ = false;
+    }
     /// What the last frame drew (for tests and benchmarks).
     struct Stats {
         int commands = 0;       // in the last frame
         int skipped = 0;        // under an opaque full-screen command
         int rects = 0;          // redrawn rectangles
         long long redrawn = 0;  // pixels in them
+        bool drawn = false;     // anything was drawn at all
+        bool veiled = false;    // drawn over a copy of the kept frame beneath a veil
+        int turned = 0;         // turned copies drawn from a kept turn
+        uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
     /// Draws every frame in full, as if nothing were kept (for comparisons).
@@ -47,7 +63,14 @@ public:
     /// directly instead of being kept in a texture of their own.
     void SetOutputKeepsPixels(bool keeps) {
         outputKeepsPixels_ = keeps;
-        screenValid_ = false;
+        Invalidate();
+    }
+    /// The output's own pixels (an offscreen surface of 32-bit ARGB that
+    /// keeps them): a veil is then laid over the kept frame by the processor
+    /// in one pass instead of by SDL's slower blending. Null: none.
+    void SetOutputSurface(SDL_Surface* surface) {
+        outputSurface_ = surface;
+        Invalidate();
     }
     /// The world: clear to the camera's background, sprites and lines in order.
     void DrawWorld();
@@ -55,6 +78,10 @@ public:
     void DrawUI();
     /// The advertisement overlay when one shows.
     void DrawAdsOverlay();
+
+    /// Starts rasterising on workers the large interface pictures that a
+    /// scene not yet shown will draw, at the size and finish it will ask for.
+    void PrepareScene(Scene& scene);
 
     /// One sprite as the world pass draws it (used by benchmarks too).
     void DrawSprite(const SpriteRenderer& sr, const Camera& cam);
@@ -64,6 +91,7 @@ public:
     TextCache& texts() { return texts_; }
     /// Drops every cached texture; the next Draw rasterises what it shows again.
     void ReleaseCaches() {
+        DropTurned();
         textures_.Clear();
         texts_.Clear();
     }
@@ -89,6 +117,10 @@ public:
         // A text not rendered yet: its request in the frame. Resolve() sets
         // the texture and places it.
         int text = -1;
+        // A turned copy drawn from a kept turn of its picture (see Turned):
+        // that texture, copied at the whole-pixel corner of dst less the offset.
+        SDL_Texture* turned = nullptr;
+        int turnedX = 0, turnedY = 0, turnedW = 0, turnedH = 0;
     };
 
 private:
@@ -119,14 +151,33 @@ private:
     bool Resolve(const Frame& f, Command& c);
     /// Renders a text request and places the command on it; false when it cannot be.
     bool ResolveText(const TextRequest& t, Command& c);
-    /// Draws the commands touching `area` (every command when null).
-    void Execute(const Frame& f, const SDL_Rect* area);
-    /// The rectangles where `now` may come out otherwise than `before`.
-    std::vector<SDL_Rect> Damage(const Frame& now, const Frame& before) const;
+    /// Draws the commands [begin, end) touching `area` (every one when null).
+    void Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end);
+    void Execute(const Frame& f, const SDL_Rect* area) { Execute(f, area, 0, f.commands.size()); }
+    /// The rectangles where the first `n` commands of `now` may come out
+    /// otherwise than the first `m` of `before`.
+    std::vector<SDL_Rect> Damage(const Frame& now, size_t n, const Frame& before, size_t m) const;
+    /// Commands [i, i + count) of `a` are those of `b` from `j`.
+    bool SameRun(const Frame& a, size_t i, const Frame& b, size_t j, size_t count) const;
+    /// The index of the veil the frame is drawn under (see the class
+    /// comment); the count of commands when there is none.
+    size_t Veil(const Frame& f);
+    /// The kept frame's texture of the output's size; false when there can be none.
+    bool EnsureScreenTexture();
+    /// A veiled frame on the output surface: the frame beneath kept in
+    /// under_, updated where it changed, the veil laid over it into the output.
+    bool FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput);
+    /// For a turned copy seen before at the same angle and size: its
+    /// picture turned once by SDL into a texture of its own, so that drawing
+    /// it is a plain copy (SDL turns a picture anew on every turned copy).
+    void Turned(Command& c);
+    void DropTurned();
+    /// Copies a rectangle between under_ and the output surface.
+    void CopyUnder(const SDL_Rect& r, bool toOutput);
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
     bool ClipExact(const Command& c) const;
-    /// The frame just drawn is what the kept pixels show.
-    void KeepDrawn(size_t destroyed);
+    /// The frame just drawn is the last one; the kept pixels show its first `under` commands.
+    void KeepDrawn(size_t destroyed, size_t under);
     bool incremental() const { return incrementalOn_ && software_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
@@ -136,7 +187,7 @@ private:
     /// The pixels a command may touch, on screen; empty when none.
     SDL_Rect Box(const Frame& f, const Command& c) const;
     bool Covers(const Command& c) const;
-    void Flush();
+    bool Flush();
     /// The finish to ask for: `wanted` while the picture is drawn the same way
     /// frame after frame, none once it is seen changing (an animation would
     /// finish a raster every frame).
@@ -147,7 +198,15 @@ private:
     size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
 
     void DrawImage(const Image& image, Color tint);
-    void DrawText(const Text& text, Color tint);
+    void DrawText(const Text& text, Color tint, const Canvas* root);
+    /// What a component is to drawing, found once per component: a frame
+    /// asks it of every component of every object, and a failed
+    /// dynamic_cast walks the class tree comparing names.
+    enum class Part : uint8_t { Other, Sprite, Line, Image, Text, Control, Rect, Canvas };
+    Part PartOf(const Component* c);
+    /// The running canvases with no canvas above them, in drawing order.
+    std::vector<Canvas*> RootCanvases();
+    const UiRect* RectOf(const SceneObject* go);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
     void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
                     SDL_FRect rect, Color color, int outline, Color outlineColor);
@@ -167,9 +226,17 @@ private:
     bool outputKeepsPixels_ = false;
     SDL_Texture* screen_ = nullptr;  // the kept frame, when the output does not keep it
     int screenW_ = 0, screenH_ = 0;
-    bool screenValid_ = false;  // last_ is what the kept frame shows
+    bool keptValid_ = false;    // the kept frame shows last_'s first lastUnder_ commands
+    bool keptInOutput_ = true;  // the kept frame is the output's own pixels, not screen_
+    bool shownValid_ = false;   // the output shows last_ whole
+    size_t lastUnder_ = 0;
+    bool hadVeil_ = false;      // last frame's veil colour, when it had one
+    SDL_Color lastVeil_{};
     int lastW_ = 0, lastH_ = 0;
     int outW_ = 0, outH_ = 0;
+    SDL_Surface* outputSurface_ = nullptr;
+    std::vector<Uint32> under_;  // the frame beneath a veil, when underSaved_
+    bool underSaved_ = false;
     SDL_Texture* strip_ = nullptr;  // see BlendFill
     int stripW_ = 0;
     Uint32 stripColor_ = 0;
@@ -182,4 +249,32 @@ private:
         bool changing = false;
     };
     std::unordered_map<size_t, FinishUse> finishes_;
+    struct KnownPart {
+        uint32_t generation = 0;  // of the object in that slot; 0: none
+        Part part = Part::Other;
+    };
+    std::vector<KnownPart> parts_;  // by object slot
+    struct TurnKey {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        int w, h, flip;
+        double angle;
+        float cx, cy;
+        bool operator==(const TurnKey& o) const {
+            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+                   src.h == o.src.h && w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx &&
+                   cy == o.cy;
+        }
+    };
+    struct TurnKeyHash {
+        size_t operator()(const TurnKey& k) const;
+    };
+    struct Turn {
+        SDL_Texture* texture = nullptr;  // null until seen twice
+        int x = 0, y = 0, w = 0, h = 0;  // where the dst corner falls in it; its size
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
+    size_t turnBytes_ = 0;
+    size_t turnsDestroyedAt_ = 0;  // destroyedTextures() when the turns were made
 };

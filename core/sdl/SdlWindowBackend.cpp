@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "core/sdl/PngFile.h"
 #include "core/sdl/SceneRenderer.h"
@@ -104,7 +106,14 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: out.pause = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.resume = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateDrawableSize();
+            if (scene_) scene_->Invalidate();
+            break;
+        // What the window showed may be gone (uncovered, restored): draw it again.
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (scene_) scene_->Invalidate();
+            break;
         // A minimised desktop window is the desktop's background.
         case SDL_WINDOWEVENT_MINIMIZED:
             minimized_ = true;
@@ -192,11 +201,21 @@ void SdlWindowBackend::PreparePicture(const Sprite& sprite, float w, float h) {
     if (scene_) scene_->textures().Prepare(sprite, TextureCache::RasterSize(w), TextureCache::RasterSize(h), int(w), int(h));
 }
 
+void SdlWindowBackend::PrepareScene(Scene& scene) {
+    if (scene_) scene_->PrepareScene(scene);
+}
+
 void SdlWindowBackend::Render() {
     if (!scene_) return;
-    scene_->Draw();
-    SDL_RenderPresent(renderer_);
-    if (!presented_) {
+    // A frame the same as the one shown is neither drawn nor presented.
+    const bool drawn = scene_->Draw();
+    Uint64 presentTicks = 0;
+    if (drawn) {
+        const Uint64 before = SDL_GetPerformanceCounter();
+        SDL_RenderPresent(renderer_);
+        presentTicks = SDL_GetPerformanceCounter() - before;
+    }
+    if (drawn && !presented_) {
         presented_ = true;
         // For scripts/startup-memory: the wall clock of the first picture shown.
         if (SDL_getenv("ARCHERY_REPORT_FIRST_FRAME")) {
@@ -206,6 +225,32 @@ void SdlWindowBackend::Render() {
                          now.tv_nsec);
         }
     }
+    Pace(drawn, presentTicks);
+}
+
+void SdlWindowBackend::Pace(bool presented, Uint64 presentTicks) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    const Uint64 period = freq / Uint64(hz);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A present that waited a good part of a refresh was held by vsync: the
+    // frame is paced already. Elsewhere (no vsync, a virtual display, a
+    // frame not presented) the loop would run flat out: sleep to the deadline.
+    if (presented && presentTicks * 4 >= period) {
+        nextDeadline_ = now + period;
+        return;
+    }
+    if (nextDeadline_ == 0 || now >= nextDeadline_ + period) {
+        nextDeadline_ = now + period;  // far behind (or the first frame): start again from now
+        return;
+    }
+    if (now < nextDeadline_)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(Uint64(double(nextDeadline_ - now) * 1e9 / double(freq))));
+    nextDeadline_ += period;
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* error) {
@@ -214,6 +259,7 @@ bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* erro
         return false;
     }
     // The presented buffer cannot be read back reliably: draw the same frame again.
+    scene_->Invalidate();
     scene_->Draw();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, drawW_, drawH_, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;

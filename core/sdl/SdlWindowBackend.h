@@ -6,6 +6,8 @@
 // pauses and its return resumes; a phone's background and foreground (and a
 // minimised window) are reported as such. One finger is followed at a time.
 
+#include <SDL_stdinc.h>
+
 #include <memory>
 #include <string>
 
@@ -36,6 +38,7 @@ public:
     bool headless() const override { return false; }
     void ReleaseCaches() override;
     void PreparePicture(const Sprite& sprite, float w, float h) override;
+    void PrepareScene(Scene& scene) override;
 
     void ToggleFullscreen();
 
@@ -47,6 +50,8 @@ private:
     void UpdateDrawableSize();
     /// Window points to drawable pixels.
     Vector2 ToPixels(int x, int y) const;
+    /// Waits for the next refresh of the display unless the present just did.
+    void Pace(bool presented, Uint64 presentTicks);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -58,5 +63,6 @@ private:
     bool mouseDown_ = false;  // the left button's press was reported
     bool minimized_ = false;
     bool presented_ = false;  // the first frame has been shown
+    Uint64 nextDeadline_ = 0;  // performance counter: when the next frame is due
     std::string error_;
 };

@@ -94,14 +94,6 @@ void TextureCache::EvictToFit() {
 }
 
 namespace {
-#ifdef __EMSCRIPTEN__
-// The browser build has no threads: a prepared picture is drawn when it is
-// first taken, as if it had not been prepared.
-constexpr std::launch kRasterLaunch = std::launch::deferred;
-#else
-constexpr std::launch kRasterLaunch = std::launch::async;
-#endif
-
 bool EveryPixelOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
     if (SDL_LockSurface(s) != 0) return false;
@@ -194,6 +186,19 @@ TextureCache::Made TextureCache::Make(const std::string& svg, int w, int h, int 
     return made;
 }
 
+namespace {
+// The one place that hands work to another thread. A build without threads
+// (the browser's) defers it to whoever asks for its result.
+template <class F, class... Args>
+auto OnWorker(F&& work, Args&&... args) {
+#ifdef __EMSCRIPTEN__
+    return std::async(std::launch::deferred, std::forward<F>(work), std::forward<Args>(args)...);
+#else
+    return std::async(std::launch::async, std::forward<F>(work), std::forward<Args>(args)...);
+#endif
+}
+}  // namespace
+
 void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
     if (w <= 0 || h <= 0 || !renderer_) return;
     w = std::min(w, maxRasterSize);
@@ -212,7 +217,7 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     if (held) return;
     ++rasterCount_;
     prepared_.push_back({hash, sprite.key(), w, h, frame_,
-                         std::async(kRasterLaunch, Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,

@@ -82,7 +82,8 @@ protected:
 };
 
 TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
-    enum Redraw { None, Part, All };
+    // Veil: nothing beneath redrawn, a changing veil laid over the kept frame.
+    enum Redraw { None, Part, All, Veil };
     auto pulse = [](RedrawTest& t) {
         SpriteRenderer* sr = t.glow->Find<SpriteRenderer>();
         sr->color.a = sr->color.a > 0.7f ? 0.6f : 0.8f;
@@ -106,7 +107,16 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         {"the disc grazes the still glow", [](RedrawTest& t) { t.MoveDiscTo({127.f, 15.f}); }, Part},
         {"the backdrop fades", [](RedrawTest& t) { t.backdrop->Find<SpriteRenderer>()->color.a = 0.5f; }, Part},
         {"it stays faded", [](RedrawTest&) {}, None},
-        {"a dim comes over everything", [](RedrawTest& t) { t.dim->color.a = 0.4f; }, All},
+        {"a dim comes over everything", [](RedrawTest& t) { t.dim->color.a = 0.4f; }, Veil},
+        {"it deepens while the disc drifts", [](RedrawTest& t) { t.dim->color.a = 0.5f; t.MoveDiscTo({40.f, 60.f}); },
+         Veil},
+        {"it deepens again", [](RedrawTest& t) { t.dim->color.a = 0.6f; }, Veil},
+        {"and holds: it joins the kept frame", [](RedrawTest&) {}, All},
+        {"nothing moves under it", [](RedrawTest&) {}, None},
+        // Held, it was drawn into the kept frame: the frame beneath is drawn again once.
+        {"it lifts again", [](RedrawTest& t) { t.dim->color.a = 0.3f; }, All},
+        {"and lifts on", [](RedrawTest& t) { t.dim->color.a = 0.2f; }, Veil},
+        {"and is gone: the frame beneath is shown as kept", [](RedrawTest& t) { t.dim->color.a = 0.f; }, None},
         {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, All},
         {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, All},
     };
@@ -115,7 +125,8 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         step.change(*this);
         Frames(1);
         const long long redrawn = backend->scene().stats().redrawn;
-        const Redraw seen = redrawn == 0 ? None : redrawn >= screen ? All : Part;
+        const bool veiled = backend->scene().stats().veiled;
+        const Redraw seen = veiled && redrawn < screen ? Veil : redrawn == 0 ? None : redrawn >= screen ? All : Part;
         EXPECT_EQ(seen, step.redraw) << step.what << ": " << redrawn << " pixels redrawn " << backend->scene().stats().commands;
         ExpectSameAsFullDraw(step.what);
     }
