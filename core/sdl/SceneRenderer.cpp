@@ -203,11 +203,12 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
 
 size_t SceneRenderer::TurnKeyHash::operator()(const TurnKey& k) const {
     size_t h = std::hash<const void*>{}(k.texture);
-    auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    // 64-bit words, so that the browser's 32-bit size_t can shift them too.
+    auto mix = [&h](uint64_t v) { h ^= size_t(v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); };
     mix(std::hash<double>{}(k.angle));
-    mix(size_t(k.w) << 32 | size_t(k.h));
+    mix(uint64_t(k.w) << 32 | uint64_t(uint32_t(k.h)));
     mix(std::hash<float>{}(k.cx) ^ (std::hash<float>{}(k.cy) << 1));
-    mix(size_t(k.src.w) << 32 | size_t(k.src.h) | size_t(k.flip) << 62);
+    mix(uint64_t(k.src.w) << 32 | uint64_t(uint32_t(k.src.h)) | uint64_t(k.flip) << 62);
     return h;
 }
 
