@@ -280,6 +280,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     text = summary.dump();
     return text.c_str();
 }
+
+// The browser's back button or gesture, which the page catches: one screen
+// back, as Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
+    if (pageRun) pageRun->engine.PushAppEvent(AppEvent::Back);
+}
+
+// The page turned to portrait (where the game does not fit) or back: the
+// same as the app leaving for the background and coming back, so a level
+// waits on its pause panel.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_fits(int fits) {
+    if (pageRun) pageRun->engine.PushAppEvent(fits ? AppEvent::Foreground : AppEvent::Background);
+}
 #endif
 
 int main(int argc, char** argv) {

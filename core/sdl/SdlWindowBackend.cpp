@@ -120,6 +120,17 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
             EndPresses();
             out.background = true;
             break;
+        // A hidden window (in a browser: the page's tab switched away, the
+        // phone locked) is the background too.
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            EndPresses();
+            out.background = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (hidden_) out.foreground = true;
+            hidden_ = false;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             if (minimized_) out.foreground = true;
