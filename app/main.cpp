@@ -287,6 +287,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
     if (pageRun) pageRun->engine.PushAppEvent(AppEvent::Back);
 }
 
+// What a notch or rounded corner hides at each edge, in the canvas's pixels,
+// from the page's env(safe-area-inset-*).
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int right, int bottom) {
+    UiSystem::SetSafeArea({float(left), float(top), float(right), float(bottom)});
+}
+
 // The page turned to portrait (where the game does not fit) or back: the
 // same as the app leaving for the background and coming back, so a level
 // waits on its pause panel.

@@ -288,4 +288,19 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     await picture(page, 'level-4x3');
     assert.deepEqual(problems, []);
   });
+
+  await t.test('once seen, the game starts with no network', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    assert.ok(await page.evaluate(async () => (await caches.keys()).some((n) => n.startsWith('archery-'))),
+        'the files are kept in a cache named after the build');
+    await page.setOfflineMode(true);
+    try {
+      await page.reload();
+      await waitFor(page, 'the home screen offline', settled('HomeLevel'));
+    } finally {
+      await page.setOfflineMode(false);
+    }
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the service worker');
+    assert.deepEqual(problems, []);
+  });
 });
