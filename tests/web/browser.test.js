@@ -2,8 +2,11 @@
 // it: the home screen, then Level01 won with the mouse at a recorded
 // replay's points and times, then a reload and a browser restart that must
 // find the level's stars and the gold again, and a damaged save in the
-// browser's storage set aside. Any page error, console error or failed
-// request fails it.
+// browser's storage set aside; then on a phone (touch only, ratio 2.625):
+// Level01 won by touch, turned to portrait and back, hidden, backed out of
+// with the browser's back, and started again with no network. Any page
+// error, console error or failed request fails it. ARCHERY_PHONE_PNG names a
+// folder for the phone's screenshots.
 //
 //   node --test tests/web/browser.test.js      (after make web-build)
 // ARCHERY_WEB_PAGE names another build's page folder.
