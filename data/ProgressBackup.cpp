@@ -14,7 +14,7 @@ namespace {
 constexpr const char* magic = "ARCHERY PROGRESS\n";
 constexpr int version = 1;
 constexpr size_t maxFileBytes = size_t(16) << 20;
-const std::array<std::string, 6> knownNames = {"LevelsData.dat", "BowsData.dat", "PowersData.dat",
+const std::array<std::string, 6> knownNames = {"LevelsData.dat",      "BowsData.dat",       "PowersData.dat",
                                                "DailyAdGoldData.dat", "DailyChestData.dat", Preferences::fileName};
 
 void Append(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }

@@ -137,8 +137,10 @@ int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string verb = argc >= 3 ? argv[1] : "";
     if (verb == "export" || verb == "import") {
         std::string dir = Application::dataFolder();
-        if (argc == 5 && std::string(argv[3]) == "--data-dir") dir = argv[4];
-        else if (argc != 3) return Usage(err);
+        if (argc == 5 && std::string(argv[3]) == "--data-dir")
+            dir = argv[4];
+        else if (argc != 3)
+            return Usage(err);
         return verb == "export" ? Export(argv[2], dir, out, err) : Import(argv[2], dir, out, err);
     }
     if (argc < 3 || verb != "dump") return Usage(err);

@@ -32,6 +32,5 @@ void GameInput::AddListener(MouseCLick press, MouseCLick release) {
 }
 
 Vector2 GameInput::MousePosition() const {
-    return isMobile_ || touching_ ? mouse_->Touch().Position().ReadVector()
-                     : mouse_->Mouse().Position().ReadVector();
+    return isMobile_ || touching_ ? mouse_->Touch().Position().ReadVector() : mouse_->Mouse().Position().ReadVector();
 }

@@ -5,22 +5,25 @@
 'use strict';
 const build = '@ARCHERY_BUILD@';
 const cacheName = `archery-${build}`;
-const files = ['./', 'index.html', 'archery.js', 'archery.wasm', 'archery.data', 'manifest.webmanifest',
-  'icon.svg', 'icon-192.png', 'icon-512.png'];
+const files = [
+    './', 'index.html', 'archery.js', 'archery.wasm', 'archery.data', 'manifest.webmanifest', 'icon.svg',
+    'icon-192.png', 'icon-512.png'
+];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));
+    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(
-      names.filter((n) => n.startsWith('archery-') && n !== cacheName).map((n) => caches.delete(n)))));
+    event.waitUntil(caches.keys().then(
+        (names) => Promise.all(
+            names.filter((n) => n.startsWith('archery-') && n !== cacheName).map((n) => caches.delete(n)))));
 });
 
 // From this build's cache first; anything else from the network.
 self.addEventListener('fetch', (event) => {
-  const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(cacheName).then((cache) =>
-    cache.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
+    const request = event.request;
+    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    event.respondWith(caches.open(cacheName).then(
+        (cache) => cache.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
 });

@@ -23,7 +23,11 @@ protected:
 // A phone hears only touch; a window (a desktop, a browser on a phone)
 // hears either, the position following the device that pressed.
 TEST_F(GameInputTest, EachPlatformHearsItsPointers) {
-    struct Case { Platform platform; std::vector<PointerDevice> heard; std::vector<PointerDevice> ignored; };
+    struct Case {
+        Platform platform;
+        std::vector<PointerDevice> heard;
+        std::vector<PointerDevice> ignored;
+    };
     for (const Case& c : {Case{Platform::Android, {PointerDevice::Touch}, {PointerDevice::Mouse}},
                           Case{Platform::IOS, {PointerDevice::Touch}, {PointerDevice::Mouse}},
                           Case{Platform::Other, {PointerDevice::Mouse, PointerDevice::Touch}, {}}}) {
