@@ -141,8 +141,19 @@ const pixelRatio = (page) => page.evaluate(() => {
     return c.width / c.clientWidth;
 });
 async function tap(page, s, name) {
-    const e = elementNamed(s, name);
+    let e = elementNamed(s, name);
     assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
+    // A panel still coming in moves its buttons: a person presses where the
+    // button stands, so wait until it stands still (slow machines show the
+    // entrance over more frames).
+    for (let tries = 0; tries < 100; ++tries) {
+        await new Promise((done) => setTimeout(done, 150));
+        const now = elementNamed(await summary(page), name);
+        if (!now) break;
+        const still = JSON.stringify(now.rect) === JSON.stringify(e.rect);
+        e = now;
+        if (still) break;
+    }
     const ratio = await pixelRatio(page);
     const [x, y, w, h] = e.rect;
     await page.touchscreen.tap((x + w / 2) / ratio, (y + h / 2) / ratio);
