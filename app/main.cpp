@@ -291,6 +291,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     text = summary.dump();
     return text.c_str();
 }
+
+// The browser's back button or gesture, which the page catches: one screen
+// back, as Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
+    if (pageRun) pageRun->engine.PushAppEvent(AppEvent::Back);
+}
+
+// What a notch or rounded corner hides at each edge, in the canvas's pixels,
+// from the page's env(safe-area-inset-*).
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int right, int bottom) {
+    UiSystem::SetSafeArea({float(left), float(top), float(right), float(bottom)});
+}
+
+// The page turned to portrait (where the game does not fit) or back: the
+// same as the app leaving for the background and coming back, so a level
+// waits on its pause panel.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_fits(int fits) {
+    if (pageRun) pageRun->engine.PushAppEvent(fits ? AppEvent::Foreground : AppEvent::Background);
+}
 #endif
 
 int main(int argc, char** argv) {

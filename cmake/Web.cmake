@@ -38,6 +38,7 @@ cmake_language(DEFER CALL archery_web_targets)
 
 function(archery_web_targets)
   set(web ${CMAKE_SOURCE_DIR}/web)
+  find_program(rsvg rsvg-convert REQUIRED)
   set(page ${CMAKE_BINARY_DIR}/page)
   set_target_properties(archery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page} SUFFIX ".html")
   target_link_options(archery PRIVATE
@@ -50,11 +51,17 @@ function(archery_web_targets)
     # SDL's audio needs these JS helpers; `$` names are kept out of the shell in a file.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
-  set_property(TARGET archery APPEND PROPERTY LINK_DEPENDS ${web}/index.html ${web}/storage.js)
+  set_property(TARGET archery APPEND PROPERTY LINK_DEPENDS ${web}/index.html ${web}/storage.js
+    ${web}/service-worker.js ${web}/manifest.webmanifest)
   add_custom_command(TARGET archery POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/archery.html ${page}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${page}/
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sprites/emblem.svg ${page}/icon.svg)
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sprites/emblem.svg ${page}/icon.svg
+    # Home screens want square pictures at these sizes: the game's emblem.
+    COMMAND ${rsvg} -w 192 -h 192 -o ${page}/icon-192.png ${CMAKE_SOURCE_DIR}/assets/sprites/emblem.svg
+    COMMAND ${rsvg} -w 512 -h 512 -o ${page}/icon-512.png ${CMAKE_SOURCE_DIR}/assets/sprites/emblem.svg
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DSOURCE=${web}/service-worker.js
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake)
 
   # The same program for node: real files (NODERAWFS), the exit status kept.
   get_target_property(sources archery SOURCES)

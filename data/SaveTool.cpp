@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/platform/Files.h"
+#include "core/platform/Application.h"
 #include "core/platform/Preferences.h"
+#include "data/ProgressBackup.h"
 #include "data/NrbfDecoder.h"
 #include "data/NrbfJson.h"
 
@@ -99,15 +101,49 @@ int DumpDataDir(const std::string& dir, std::ostream& out, std::ostream& err) {
 
 int Usage(std::ostream& err) {
     err << "usage: archery save dump FILE\n"
-           "       archery save dump --data-dir DIR\n";
+           "       archery save dump --data-dir DIR\n"
+           "       archery save export FILE [--data-dir DIR]\n"
+           "       archery save import FILE [--data-dir DIR]\n";
     return 2;
+}
+
+int Export(const std::string& file, const std::string& dir, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto backup = ProgressBackup::Make(dir, &error);
+    if (!backup || !Files::WriteAtomic(file, *backup, &error)) {
+        err << "save: cannot back up the progress: " << error << "\n";
+        return 1;
+    }
+    out << "save: the progress in " << dir << " is backed up in " << file << "\n";
+    return 0;
+}
+
+int Import(const std::string& file, const std::string& dir, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto bytes = Files::ReadAtMost(file, size_t(128) << 20, &error);
+    if (!bytes || !ProgressBackup::Restore(dir, *bytes, &error)) {
+        err << "save: " << file << " is not restored: " << error << "\n";
+        return 1;
+    }
+    out << "save: the progress in " << file << " is restored into " << dir
+        << " (the progress it replaces is kept beside it)\n";
+    return 0;
 }
 }  // namespace
 
 int RunSaveTool(int argc, char** argv) { return RunSaveTool(argc, argv, std::cout, std::cerr); }
 
 int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    if (argc < 3 || std::string(argv[1]) != "dump") return Usage(err);
+    const std::string verb = argc >= 3 ? argv[1] : "";
+    if (verb == "export" || verb == "import") {
+        std::string dir = Application::dataFolder();
+        if (argc == 5 && std::string(argv[3]) == "--data-dir")
+            dir = argv[4];
+        else if (argc != 3)
+            return Usage(err);
+        return verb == "export" ? Export(argv[2], dir, out, err) : Import(argv[2], dir, out, err);
+    }
+    if (argc < 3 || verb != "dump") return Usage(err);
     const std::string arg = argv[2];
     if (arg == "--data-dir") {
         if (argc != 4) return Usage(err);

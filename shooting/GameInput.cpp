@@ -8,13 +8,20 @@ GameInput::GameInput() : mouse_(std::make_unique<MouseInput>()) {
     // Each handler fires once per press or release: a finger's down starts the
     // touch press and its lift cancels the release-only press; the mouse
     // button performs both.
-    auto press = [this](ActionContext&) { onPress.Invoke(); };
+    // A phone has only touch. Elsewhere a window (a browser on a phone, a
+    // touch screen laptop) may get either; the window lets only one press at
+    // a time through, and the position follows the device that pressed.
+    auto press = [this](bool touch) {
+        return [this, touch](ActionContext&) {
+            touching_ = touch;
+            onPress.Invoke();
+        };
+    };
     auto release = [this](ActionContext&) { onRelease.Invoke(); };
-    if (isMobile_) {
-        mouse_->Touch().Down().AddStarted(press);
-        mouse_->Touch().Up().AddCanceled(release);
-    } else {
-        mouse_->Mouse().Down().AddPerformed(press);
+    mouse_->Touch().Down().AddStarted(press(true));
+    mouse_->Touch().Up().AddCanceled(release);
+    if (!isMobile_) {
+        mouse_->Mouse().Down().AddPerformed(press(false));
         mouse_->Mouse().Up().AddPerformed(release);
     }
 }
@@ -25,6 +32,5 @@ void GameInput::AddListener(MouseCLick press, MouseCLick release) {
 }
 
 Vector2 GameInput::MousePosition() const {
-    return isMobile_ ? mouse_->Touch().Position().ReadVector()
-                     : mouse_->Mouse().Position().ReadVector();
+    return isMobile_ || touching_ ? mouse_->Touch().Position().ReadVector() : mouse_->Mouse().Position().ReadVector();
 }

@@ -25,7 +25,7 @@ public:
     void Enable() { mouse_->Enable(); }
     /// Disables both maps.
     void Disable() { mouse_->Disable(); }
-    /// The pointer position in screen pixels (touch on a phone, else mouse).
+    /// The pointer position in screen pixels: of the device of the last press.
     Vector2 MousePosition() const;
 
     /// The actions wrapper.
@@ -39,4 +39,5 @@ public:
 private:
     std::unique_ptr<MouseInput> mouse_;
     bool isMobile_ = false;
+    bool touching_ = false;  // the last press was a finger's
 };

@@ -120,6 +120,20 @@ void SdlWindowBackend::Handle(const SDL_Event& e, BackendEvents& out) {
             EndPresses();
             out.background = true;
             break;
+#ifdef __EMSCRIPTEN__
+        // A hidden page (its tab switched away, the phone locked, another
+        // app in front) is the background. (A desktop window reports hiding
+        // as it is made, and its minimising already counts.)
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            EndPresses();
+            out.background = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (hidden_) out.foreground = true;
+            hidden_ = false;
+            break;
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             if (minimized_) out.foreground = true;

@@ -62,6 +62,7 @@ private:
     bool fingerDown_ = false;
     bool mouseDown_ = false;  // the left button's press was reported
     bool minimized_ = false;
+    bool hidden_ = false;
     bool presented_ = false;  // the first frame has been shown
     Uint64 nextDeadline_ = 0;  // performance counter: when the next frame is due
     std::string error_;

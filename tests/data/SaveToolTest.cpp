@@ -2,10 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/platform/Preferences.h"
+#include "data/ProgressBackup.h"
 #include "data/SaveTool.h"
 #include "TempDataDir.h"
 
@@ -84,4 +88,74 @@ TEST_F(SaveTool, AFifoAndADeeplyNestedPreferencesFileAreRefused) {
     Put("prefs.json", std::vector<uint8_t>(deep.begin(), deep.end()));
     EXPECT_EQ(Run({"dump", "--data-dir", dir}), 1);
     EXPECT_NE(err.str().find("\"GOLD_STORAGE_TAG\" holds a list"), std::string::npos) << err.str();
+}
+
+// Progress carried to another folder (another device, a cleared browser)
+// reads back the same; the progress it replaces is kept aside.
+TEST_F(SaveTool, ExportedProgressImportsIntoAnotherFolderAsTheSame) {
+    DataManager::GetInstance().SetGoldStorage(321);
+    ASSERT_EQ(Run({"dump", "--data-dir", dir}), 0) << err.str();
+    auto before = nlohmann::json::parse(out.str());
+    const std::string backup = Path("progress.archery");
+    ASSERT_EQ(Run({"export", backup, "--data-dir", dir}), 0) << err.str();
+
+    const std::string other = MakeTempDir("archery-other").string();
+    ASSERT_TRUE(Files::WriteAtomic(other + "/prefs.json", {'{', '}'}));
+    ASSERT_EQ(Run({"import", backup, "--data-dir", other}), 0) << err.str();
+    ASSERT_EQ(Run({"dump", "--data-dir", other}), 0) << err.str();
+    auto after = nlohmann::json::parse(out.str());
+    before.erase("dataDir");
+    after.erase("dataDir");
+    for (auto* j : {&before, &after})
+        for (auto& [name, file] : (*j)["files"].items()) file.erase("file");
+    EXPECT_EQ(after, before);
+    bool keptAside = false;
+    for (const auto& f : std::filesystem::directory_iterator(other))
+        keptAside |= f.path().filename().string().rfind("prefs.json.", 0) == 0;
+    EXPECT_TRUE(keptAside) << "the replaced preferences are kept";
+    std::filesystem::remove_all(other);
+}
+
+// Any damage, a foreign file or another version is refused by name and
+// the folder stays exactly as it was.
+TEST_F(SaveTool, ADamagedOrForeignBackupIsRefusedAndNothingChanges) {
+    DataManager::GetInstance().SetGoldStorage(5);
+    const auto good = ProgressBackup::Make(dir, nullptr);
+    ASSERT_TRUE(good);
+    const std::string text(good->begin(), good->end());
+    auto withCrc = [](std::string body) {
+        char crc[32];
+        std::snprintf(crc, sizeof crc, "crc32 %08x\n",
+                      unsigned(ProgressBackup::Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size())));
+        return body + crc;
+    };
+    const std::string body = text.substr(0, text.rfind("crc32 "));
+    std::string flipped = text;
+    flipped[text.size() / 2] ^= 0x20;
+    std::string badStream = body;
+    badStream[body.find("LevelsData.dat ") + 40] ^= 0x7f;  // inside the file, checksum made to match
+    struct Case {
+        std::string bytes, says;
+    } cases[] = {
+        {"PK\x03\x04 a zip file", "not a progress backup"},
+        {text.substr(0, text.size() - 20), "cut short"},
+        {flipped, "damaged"},
+        {text + "x", "bytes after its end"},
+        {withCrc(std::string(body).replace(body.find("version 1"), 9, "version 9")), "another version"},
+        {withCrc(std::string(body).replace(body.find("BowsData.dat"), 12, "../evil.datx")), "does not keep"},
+        {withCrc(badStream), "LevelsData.dat is damaged"},
+    };
+    std::map<std::string, std::vector<uint8_t>> folder;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        folder[f.path().filename().string()] = Bytes(f.path().filename().string());
+    for (const Case& c : cases) {
+        Put("in.archery", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(Run({"import", Path("in.archery"), "--data-dir", dir}), 1) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        std::filesystem::remove(Path("in.archery"));
+        std::map<std::string, std::vector<uint8_t>> now;
+        for (const auto& f : std::filesystem::directory_iterator(dir))
+            now[f.path().filename().string()] = Bytes(f.path().filename().string());
+        EXPECT_EQ(now, folder) << c.says;
+    }
 }

@@ -20,11 +20,17 @@ protected:
     }
 };
 
-TEST_F(GameInputTest, EachPlatformHearsOnlyItsOwnPointer) {
-    struct Case { Platform platform; PointerDevice heard; PointerDevice ignored; };
-    for (const Case c : {Case{Platform::Android, PointerDevice::Touch, PointerDevice::Mouse},
-                         Case{Platform::IOS, PointerDevice::Touch, PointerDevice::Mouse},
-                         Case{Platform::Other, PointerDevice::Mouse, PointerDevice::Touch}}) {
+// A phone hears only touch; a window (a desktop, a browser on a phone)
+// hears either, the position following the device that pressed.
+TEST_F(GameInputTest, EachPlatformHearsItsPointers) {
+    struct Case {
+        Platform platform;
+        std::vector<PointerDevice> heard;
+        std::vector<PointerDevice> ignored;
+    };
+    for (const Case& c : {Case{Platform::Android, {PointerDevice::Touch}, {PointerDevice::Mouse}},
+                          Case{Platform::IOS, {PointerDevice::Touch}, {PointerDevice::Mouse}},
+                          Case{Platform::Other, {PointerDevice::Mouse, PointerDevice::Touch}, {}}}) {
         Application::SetPlatform(c.platform);
         GameInput input;
         std::vector<std::string> calls;
@@ -33,15 +39,22 @@ TEST_F(GameInputTest, EachPlatformHearsOnlyItsOwnPointer) {
         EXPECT_TRUE(input.mouse().Mouse().enabled());
         EXPECT_TRUE(input.mouse().Touch().enabled());
 
-        Send(PointerEvent::Type::Down, c.ignored, {10.f, 20.f});
-        Send(PointerEvent::Type::Up, c.ignored, {10.f, 20.f});
+        for (PointerDevice ignored : c.ignored) {
+            Send(PointerEvent::Type::Down, ignored, {10.f, 20.f});
+            Send(PointerEvent::Type::Up, ignored, {10.f, 20.f});
+        }
         EXPECT_TRUE(calls.empty());
 
-        Send(PointerEvent::Type::Down, c.heard, {300.f, 400.f});
-        Send(PointerEvent::Type::Move, c.heard, {320.f, 410.f});
-        EXPECT_EQ(input.MousePosition(), Vector2(320.f, 410.f));
-        Send(PointerEvent::Type::Up, c.heard, {320.f, 410.f});
-        EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+        float x = 300.f;
+        for (PointerDevice heard : c.heard) {
+            calls.clear();
+            Send(PointerEvent::Type::Down, heard, {x, 400.f});
+            Send(PointerEvent::Type::Move, heard, {x + 20.f, 410.f});
+            EXPECT_EQ(input.MousePosition(), Vector2(x + 20.f, 410.f));
+            Send(PointerEvent::Type::Up, heard, {x + 20.f, 410.f});
+            EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+            x += 100.f;
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 // it: the home screen, sound from the first press, Level01 won with the
 // mouse at a recorded replay's points and times, then a reload and a
 // browser restart that must find the level's stars and the gold again, and
-// a damaged save in the browser's storage set aside. Any page error, console
-// error or failed request fails it.
+// a damaged save in the browser's storage set aside; then on a phone (touch
+// only, ratio 2.625): Level01 won by touch, turned to portrait and back,
+// hidden, backed out of with the browser's back, and started again with no
+// network. Any page error, console error or failed request fails it.
+// ARCHERY_PHONE_PNG names a folder for the phone's screenshots.
 //
 //   node --test tests/web/browser.test.js      (after make web-build)
 // ARCHERY_WEB_PAGE names another build's page folder.
@@ -58,19 +61,29 @@ async function press(page, s, name) {
 
 // The replay's events at their times after the level appeared, as the
 // headless run delivers them: each in the first frame whose time reaches it.
-async function playReplay(page, events) {
-  const start = (await waitFor(page, 'Level01', (s) => s.scene === 'Level01')).time;
-  for (const e of events) {
-    for (;;) {
-      const s = await summary(page);
-      if (s.time - start + 1 / 60 >= e.t) break;
+// With `touch`, one finger plays it: a touch screen has no moves between
+// presses.
+async function playReplay(page, events, {touch = false, toPage = scale} = {}) {
+    const start = (await waitFor(page, 'Level01', (s) => s.scene === 'Level01')).time;
+    let touching = false;
+    for (const e of events) {
+        for (;;) {
+            const s = await summary(page);
+            if (s.time - start + 1 / 60 >= e.t) break;
+        }
+        const x = e.x * toPage;
+        const y = e.y * toPage;
+        if (touch) {
+            if (e.type === 'down') await page.touchscreen.touchStart(x, y);
+            if (e.type === 'move' && touching) await page.touchscreen.touchMove(x, y);
+            if (e.type === 'up') await page.touchscreen.touchEnd();
+            touching = e.type === 'down' || (touching && e.type !== 'up');
+            continue;
+        }
+        await page.mouse.move(x, y);
+        if (e.type === 'down') await page.mouse.down();
+        if (e.type === 'up') await page.mouse.up();
     }
-    const x = e.x * scale;
-    const y = e.y * scale;
-    await page.mouse.move(x, y);
-    if (e.type === 'down') await page.mouse.down();
-    if (e.type === 'up') await page.mouse.up();
-  }
 }
 
 // What a person sees of their progress: the gold on the home screen, Level02
@@ -117,6 +130,27 @@ function watchForProblems(page, problems, server) {
   page.on('response', (r) => {
     if (r.status() >= 400 && !favicon(r.url())) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
+}
+
+// A phone held in landscape, touch only. The UI's rectangles are in the
+// canvas's pixels, the touches in CSS pixels.
+const phone = (width, height) =>
+    ({width, height, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: width > height});
+const pixelRatio = (page) => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width / c.clientWidth;
+});
+async function tap(page, s, name) {
+    const e = elementNamed(s, name);
+    assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
+    const ratio = await pixelRatio(page);
+    const [x, y, w, h] = e.rect;
+    await page.touchscreen.tap((x + w / 2) / ratio, (y + h / 2) / ratio);
+}
+const shots = (s) => JSON.stringify([s.arrowsLeft, s.goldEarned, s.centerShoot]);
+const screenshotFolder = process.env.ARCHERY_PHONE_PNG;
+async function picture(page, name) {
+    if (screenshotFolder) await page.screenshot({path: path.join(screenshotFolder, `${name}.png`)});
 }
 
 test('the browser build plays Level01 to a win and keeps it across a reload and a restart', async (t) => {
@@ -191,5 +225,96 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     assert.equal(await page.evaluate(storedFile, 'LevelsData.dat.damaged'), 'not a save file', 'kept aside in storage');
     assert.notEqual(await page.evaluate(storedFile, 'LevelsData.dat'), 'not a save file', 'replaced in storage');
     assert.deepEqual(problems, []);
+  });
+
+  await t.test('on a phone: Level01 won by touch, turned, hidden and backed out of', async () => {
+      page = await browser.newPage();
+      watchForProblems(page, problems, server);
+      // 16:9 first, where the replay's aim is the points scaled.
+      await page.setViewport(phone(640, 360));
+      await page.goto(server.url);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none');
+      const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
+      const ratio = await pixelRatio(page);
+      assert.ok(Math.abs(ratio - 2.625) < 0.01, `the canvas is drawn at the device's pixel ratio (${ratio})`);
+      await tap(page, home, 'playButton');
+      await tap(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
+      await playReplay(page, events, {touch: true, toPage: 640 / 1920});
+      const won = await waitFor(page, 'the win', (s) => s.state === 'FINISHED' || s.state === 'OVER');
+      assert.equal(won.state, 'FINISHED', 'the level is won by touch');
+
+      // A 19.5:9 phone: a fresh Level01, shot at once, then turned to portrait.
+      await page.setViewport(phone(915, 412));
+      await page.goto(server.url);
+      await tap(page, await waitFor(page, 'the home screen', settled('HomeLevel')), 'playButton');
+      await picture(page, 'home-19.5x9');
+      await tap(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
+      const playing = await waitFor(page, 'Level01 in play', (s) => s.scene === 'Level01' && s.state === 'PLAYING');
+      await picture(page, 'level-19.5x9');
+      await page.setViewport(phone(412, 915));
+      const turned = await waitFor(page, 'the level paused in portrait', (s) => s.state === 'PAUSED');
+      assert.equal(
+          await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex',
+          'the turn-your-phone screen shows');
+      await picture(page, 'portrait');
+      await page.setViewport(phone(915, 412));
+      const back = await waitFor(
+          page, 'the pause panel in landscape',
+          (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame' && e.interactable));
+      assert.equal(shots(back), shots(playing), 'the level is where it was');
+      assert.equal(back.timeLeft, turned.timeLeft, 'its clock stood still while turned');
+      await picture(page, 'paused-19.5x9');
+      await tap(page, back, 'ResumeGame');
+      await waitFor(page, 'the level resumed', (s) => s.state === 'PLAYING');
+
+      // The page hidden (another app, the phone locked) pauses the level.
+      await page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+          Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+          document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await waitFor(page, 'the level paused while hidden', (s) => s.state === 'PAUSED');
+      await page.evaluate(() => {
+          delete document.hidden;
+          delete document.visibilityState;
+          document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await tap(
+          page,
+          await waitFor(
+              page, 'the pause panel', (s) => (s.ui || []).some((e) => e.name === 'ResumeGame' && e.interactable)),
+          'ResumeGame');
+      await waitFor(page, 'the level resumed', (s) => s.state === 'PLAYING');
+
+      // The browser's back goes back in the game and stays on the page.
+      const url = page.url();
+      await page.goBack();
+      await waitFor(
+          page, 'the pause panel after back',
+          (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame'));
+      await page.goBack();
+      await waitFor(page, 'the level resumed after back', (s) => s.state === 'PLAYING');
+      assert.equal(page.url(), url, 'back never left the page');
+
+      // A 4:3 tablet-shaped window re-fits too.
+      await page.setViewport(phone(800, 600));
+      await picture(page, 'level-4x3');
+      assert.deepEqual(problems, []);
+  });
+
+  await t.test('once seen, the game starts with no network', async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      assert.ok(
+          await page.evaluate(async () => (await caches.keys()).some((n) => n.startsWith('archery-'))),
+          'the files are kept in a cache named after the build');
+      await page.setOfflineMode(true);
+      try {
+          await page.reload();
+          await waitFor(page, 'the home screen offline', settled('HomeLevel'));
+      } finally {
+          await page.setOfflineMode(false);
+      }
+      assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the service worker');
+      assert.deepEqual(problems, []);
   });
 });
