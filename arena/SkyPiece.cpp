@@ -5,14 +5,21 @@
 #include "core/render/Render.h"
 #include "core/time/GameTime.h"
 
-void SkyPiece::OnFirstTick() {
+// The view's edges, kept for the drift, and where the anchor stands in it;
+// false with no camera.
+bool SkyPiece::MeasureView(Vector2& anchor) {
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam) return false;
     const Vector3 c = cam->transform()->position();
     const Vector2 half = HalfViewSize(*cam);
     viewLeft = c.x - half.x;
     viewRight = c.x + half.x;
-    placedAnchor = {c.x + viewAnchor.x * half.x, c.y + viewAnchor.y * half.y};
+    anchor = {c.x + viewAnchor.x * half.x, c.y + viewAnchor.y * half.y};
+    return true;
+}
+
+void SkyPiece::OnFirstTick() {
+    if (!MeasureView(placedAnchor)) return;
     const Vector3 p = transform()->position();
     transform()->SetPosition({placedAnchor.x, placedAnchor.y, p.z});
     fitted.Changed();
@@ -21,13 +28,8 @@ void SkyPiece::OnFirstTick() {
 // Moved by as much as its anchor moved, a drifting piece keeps the way it
 // has come, as a level started at the new size would have it.
 void SkyPiece::Fit() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    const Vector3 c = cam->transform()->position();
-    const Vector2 half = HalfViewSize(*cam);
-    viewLeft = c.x - half.x;
-    viewRight = c.x + half.x;
-    const Vector2 anchor{c.x + viewAnchor.x * half.x, c.y + viewAnchor.y * half.y};
+    Vector2 anchor;
+    if (!MeasureView(anchor)) return;
     const Vector3 p = transform()->position();
     // A piece that stands still is set on its anchor, exactly where a fresh start puts it.
     const float x = driftSpeed == 0.f ? anchor.x : p.x + anchor.x - placedAnchor.x;

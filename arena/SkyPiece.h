@@ -18,6 +18,7 @@ public:
     void OnTick() override;
 
 private:
+    bool MeasureView(Vector2& anchor);
     void Fit();
     ScreenShape fitted;
     Vector2 placedAnchor{};  // the anchor's world position last fitted
