@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/AuthoredJson.h"
 #include "content/WorldParts.h"
 #include "core/platform/Assets.h"
 #include "core/platform/Log.h"
@@ -23,9 +24,10 @@ json HintOf(const std::string& scene) {
         Log::Warning(error);
         return nullptr;
     }
-    const json doc = json::parse(*text, nullptr, false);
+    const auto parsed = AuthoredJson::Parse(*text, &error);
+    const json doc = parsed ? *parsed : json();
     if (!doc.is_object() || !doc.value("hints", json()).is_array()) {
-        Log::Error(Assets::Path("hints.json") + ": not a list of hints");
+        Log::Error(Assets::Path("hints.json") + ": not a list of hints" + (error.empty() ? "" : " (" + error + ")"));
         return nullptr;
     }
     for (const json& h : doc["hints"])

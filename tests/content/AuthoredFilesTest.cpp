@@ -10,6 +10,7 @@
 
 #include "content/AuthoredJson.h"
 #include "content/Bows.h"
+#include "content/LevelHints.h"
 #include "content/LevelScene.h"
 #include "content/LevelValues.h"
 #include "core/Engine.h"
@@ -139,6 +140,10 @@ TEST_F(AuthoredFiles, DeepNestingIsRefusedBeforeParsing) {
     EXPECT_TRUE(Logged("nested deeper"));
     Serve("bows.json", R"({"bows": [)" + Nested(100000) + "]}");
     EXPECT_TRUE(LoadBows().empty());
+    Serve("hints.json", R"({"hints": [)" + Nested(100000) + "]}");
+    Log::StartCapture();
+    EXPECT_EQ(BuildShowMeHow(Level()), nullptr);
+    EXPECT_TRUE(Logged("nested deeper"));
 }
 
 // A bad bow is skipped alone, named; names and bows stay one for one.
