@@ -70,11 +70,9 @@ bool SceneRenderer::Draw() {
     // it opens fit, while what an old scene left is evicted.
     textures_.SetByteBudget(std::max<size_t>(size_t(48) << 20, size_t(outW_) * size_t(outH_) * 4 * 6));
     textures_.MarkFrame(frameNumber_);
-    // Kept turns go with the textures they were made from (whose addresses
-    // may be reused), and when not drawn for a while.
-    if (destroyedTextures() != turnsDestroyedAt_ || turns_.size() > 4096) {
+    // Kept turns go when not drawn for a while.
+    if (turns_.size() > 4096) {
         DropTurned();
-        turnsDestroyedAt_ = destroyedTextures();
     } else if (frameNumber_ % 120 == 0) {
         std::erase_if(turns_, [this](auto& entry) {
             const Turn& t = entry.second;
@@ -177,7 +175,9 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     if (c.text >= 0) {
         const int t = c.text;
         c.text = -1;
-        return size_t(t) < f.texts.size() && ResolveText(f.texts[size_t(t)], c);
+        if (size_t(t) >= f.texts.size() || !ResolveText(f.texts[size_t(t)], c)) return false;
+        c.serial = SerialOf(c.texture);
+        return true;
     }
     if (!c.sprite) return true;
     const Sprite& sprite = *c.sprite;
@@ -190,6 +190,7 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
         FinishedRaster(sprite, c.rasterW, c.rasterH, &c.dst, &c.color, straight && c.fill >= 1.f);
     c.texture = raster.texture;
     if (!raster.texture) return false;
+    c.serial = SerialOf(c.texture);
     if (c.kind == K::Copy) {
         c.hasSrc = true;
         c.src = {0, 0, std::max(1, int(std::lround(float(raster.width) * c.fill))), raster.height};
@@ -201,8 +202,16 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     return true;
 }
 
+uint64_t SceneRenderer::SerialOf(SDL_Texture* texture) {
+    if (!texture) return 0;
+    if (void* kept = SDL_GetTextureUserData(texture)) return uint64_t(reinterpret_cast<uintptr_t>(kept));
+    const uintptr_t serial = ++lastSerial_;
+    SDL_SetTextureUserData(texture, reinterpret_cast<void*>(serial));
+    return serial;
+}
+
 size_t SceneRenderer::TurnKeyHash::operator()(const TurnKey& k) const {
-    size_t h = std::hash<const void*>{}(k.texture);
+    size_t h = std::hash<uint64_t>{}(k.serial);
     // Pairs are packed in 64 bits on every target: size_t is 32 bits in the browser.
     auto mix = [&h](uint64_t v) { h ^= size_t(v + 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2); };
     mix(std::hash<double>{}(k.angle));
@@ -230,7 +239,7 @@ void SceneRenderer::Turned(Command& c) {
     Uint32 format = 0;
     if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return;
     const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, tw, th};
-    const TurnKey key{c.texture, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
+    const TurnKey key{c.serial, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
     auto found = turns_.find(key);
     if (found == turns_.end()) {
         // Seen once: drawn as it is. An arrow in flight turns anew every frame.
@@ -404,7 +413,7 @@ bool SceneRenderer::SameCommand(const Command& x, const Command& y) {
         return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
     };
     auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
-    if (x.kind != y.kind || x.blend != y.blend || x.texture != y.texture || !sameColor(x.color, y.color) ||
+    if (x.kind != y.kind || x.blend != y.blend || x.serial != y.serial || !sameColor(x.color, y.color) ||
         !sameRect(x.dst, y.dst) || x.hasSrc != y.hasSrc || x.angle != y.angle || x.center.x != y.center.x ||
         x.center.y != y.center.y || x.flip != y.flip)
         return false;
@@ -441,6 +450,11 @@ SDL_Rect SceneRenderer::Box(const Frame& f, const Command& c) const {
         return around(x0, y0, x1, y1, 2.f);
     }
     case K::CopyEx:
+        if (c.turned) {
+            // A plain copy of the kept turn.
+            const float x = float(int(c.dst.x) - c.turnedX), y = float(int(c.dst.y) - c.turnedY);
+            return around(x, y, x + float(c.turnedW), y + float(c.turnedH), 1.f);
+        }
         if (c.angle != 0.0) {
             // Turned about its centre: within the circle through its farthest corner.
             const float cx = c.dst.x + c.center.x, cy = c.dst.y + c.center.y;
@@ -470,6 +484,7 @@ bool SceneRenderer::ClipExact(const Command& c) const {
     case K::Geometry:
         return false;
     case K::CopyEx:
+        if (c.turned) return true;  // copied from its kept turn at the turn's own size
         if (c.angle != 0.0 || c.flip != 0) return false;
         [[fallthrough]];
     case K::Copy: {
@@ -595,12 +610,9 @@ bool SceneRenderer::Flush() {
     stats_.skipped = int(first);
     stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
 
-    // A texture destroyed since may have left its address to a new one:
-    // then nothing recorded before can be trusted to match.
-    const size_t destroyed = destroyedTextures();
     const size_t n = f.commands.size();
     const SDL_Rect screen{0, 0, outW_, outH_};
-    const bool sameOutput = destroyed == lastDestroyed_ && lastW_ == outW_ && lastH_ == outH_;
+    const bool sameOutput = lastW_ == outW_ && lastH_ == outH_;
     if (!incremental() || outW_ <= 0 || outH_ <= 0) {
         // Where the whole frame is drawn every time, a frame that is the one
         // shown still need not be drawn at all.
@@ -620,12 +632,12 @@ bool SceneRenderer::Flush() {
             // The frame beneath a veil, or in a texture, stays what was kept.
             shownValid_ = false;
         } else if (software_ && outputKeepsPixels_) {
-            KeepDrawn(destroyed, n);
+            KeepDrawn(n);
             keptValid_ = true;
             keptInOutput_ = true;
             shownValid_ = true;
         } else {
-            KeepDrawn(destroyed, 0);
+            KeepDrawn(0);
             keptValid_ = false;
             shownValid_ = true;
         }
@@ -633,7 +645,7 @@ bool SceneRenderer::Flush() {
     }
     const size_t veil = Veil(f);
     const bool veiled = veil < n;
-    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, destroyed, sameOutput);
+    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, sameOutput);
     if (underSaved_) {
         // The veil has gone: the output takes the frame that was beneath it.
         underSaved_ = false;
@@ -653,7 +665,7 @@ bool SceneRenderer::Flush() {
     if (inTexture && !EnsureScreenTexture()) {
         targets_ = false;  // no texture to keep the frame in: draw every frame whole
         Execute(f, nullptr);
-        KeepDrawn(destroyed, 0);
+        KeepDrawn(0);
         keptValid_ = false;
         shownValid_ = false;
         return true;
@@ -674,7 +686,7 @@ bool SceneRenderer::Flush() {
     stats_.redrawn = 0;
     stats_.veiled = veiled;
     if (rects.empty() && shownValid_ && sameOver) {
-        KeepDrawn(destroyed, veil);
+        KeepDrawn(veil);
         return false;
     }
     if (inTexture) SDL_SetRenderTarget(renderer_, screen_);
@@ -690,7 +702,7 @@ bool SceneRenderer::Flush() {
         SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
         Execute(f, nullptr, veil, n);
     }
-    KeepDrawn(destroyed, veil);
+    KeepDrawn(veil);
     keptValid_ = true;
     shownValid_ = true;
     return true;
@@ -774,7 +786,7 @@ void SceneRenderer::CopyUnder(const SDL_Rect& r, bool toOutput) {
     }
 }
 
-bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput) {
+bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOutput) {
     SDL_Surface* s = outputSurface_;
     const SDL_Rect screen{0, 0, outW_, outH_};
     const size_t n = f.commands.size();
@@ -786,7 +798,7 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destr
     stats_.redrawn = 0;
     stats_.veiled = true;
     if (underSaved_ && rects.empty() && shownValid_ && sameOver) {
-        KeepDrawn(destroyed, veil);
+        KeepDrawn(veil);
         return false;
     }
     // The frame beneath, brought up to date on the output where it changed
@@ -815,7 +827,7 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destr
                   reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
                   size_t(outW_), f.commands[veil].color);
     Execute(f, nullptr, veil + 1, n);
-    KeepDrawn(destroyed, veil);
+    KeepDrawn(veil);
     keptValid_ = true;
     keptInOutput_ = true;
     shownValid_ = true;
@@ -867,10 +879,9 @@ bool SceneRenderer::SameRun(const Frame& a, size_t i, const Frame& b, size_t j, 
     return true;
 }
 
-void SceneRenderer::KeepDrawn(size_t destroyed, size_t under) {
+void SceneRenderer::KeepDrawn(size_t under) {
     lastW_ = outW_;
     lastH_ = outH_;
-    lastDestroyed_ = destroyed;
     lastUnder_ = under;
     std::swap(last_, frame_);
 }

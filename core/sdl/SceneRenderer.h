@@ -101,6 +101,9 @@ public:
         Kind kind = Kind::Clear;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_Texture* texture = nullptr;
+        // The texture told apart from every other one ever made: a destroyed
+        // texture's address may come back for a new one. 0: none.
+        uint64_t serial = 0;
         bool hasSrc = false;
         SDL_Rect src{};
         SDL_FRect dst{};
@@ -166,7 +169,7 @@ private:
     bool EnsureScreenTexture();
     /// A veiled frame on the output surface: the frame beneath kept in
     /// under_, updated where it changed, the veil laid over it into the output.
-    bool FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput);
+    bool FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOutput);
     /// For a turned copy seen before at the same angle and size: its
     /// picture turned once by SDL into a texture of its own, so that drawing
     /// it is a plain copy (SDL turns a picture anew on every turned copy).
@@ -177,7 +180,7 @@ private:
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
     bool ClipExact(const Command& c) const;
     /// The frame just drawn is the last one; the kept pixels show its first `under` commands.
-    void KeepDrawn(size_t destroyed, size_t under);
+    void KeepDrawn(size_t under);
     bool incremental() const { return incrementalOn_ && software_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
@@ -195,7 +198,8 @@ private:
     /// The raster to draw and the rectangle and colour to draw it with.
     TextureCache::Raster FinishedRaster(const Sprite& sprite, int rw, int rh, SDL_FRect* dst, SDL_Color* color,
                                         bool finishable);
-    size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
+    /// The texture's serial, given at its first sight (kept in its user data).
+    uint64_t SerialOf(SDL_Texture* texture);
 
     void DrawImage(const Image& image, Color tint);
     void DrawText(const Text& text, Color tint, const Canvas* root);
@@ -219,7 +223,7 @@ private:
     bool recording_ = false;  // Draw() collects a frame; the single passes draw at once
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
-    size_t lastDestroyed_ = 0;
+    uintptr_t lastSerial_ = 0;
     bool software_ = false;   // every pixel is drawn by the processor
     bool targets_ = false;    // and it can draw into textures
     bool incrementalOn_ = true;
@@ -255,15 +259,14 @@ private:
     };
     std::vector<KnownPart> parts_;  // by object slot
     struct TurnKey {
-        SDL_Texture* texture;
+        uint64_t serial;
         SDL_Rect src;
         int w, h, flip;
         double angle;
         float cx, cy;
         bool operator==(const TurnKey& o) const {
-            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
-                   src.h == o.src.h && w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx &&
-                   cy == o.cy;
+            return serial == o.serial && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+                   w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx && cy == o.cy;
         }
     };
     struct TurnKeyHash {
@@ -276,5 +279,4 @@ private:
     };
     std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
     size_t turnBytes_ = 0;
-    size_t turnsDestroyedAt_ = 0;  // destroyedTextures() when the turns were made
 };

@@ -185,6 +185,25 @@ TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     EXPECT_GT(backend->scene().texts().size(), rendered);
 }
 
+// A clock's old numbers leave the text cache while the clock goes on: what
+// went was not on screen, and a new texture may take a gone one's address.
+TEST_P(RedrawTest, TextsLeavingTheCacheRedrawOnlyWhatChanged) {
+    UiRect* r = MakeRect("Clock", panel->transform());
+    r->sizeDelta = {30.f, 14.f};
+    Text* clock = r->sceneObject()->Add<Text>();
+    clock->fontSize = 10;
+    const long long screen = 160 * 90;
+    for (int second = 0; second < 8; ++second) {
+        clock->text = std::to_string(second);
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            if (second == 0 && frame == 0) continue;
+            EXPECT_LT(backend->scene().stats().redrawn, screen) << second << "." << frame;
+        }
+        ExpectSameAsFullDraw(clock->text.c_str());
+    }
+}
+
 TEST(TextureCacheRaster, TellsOpaquePicturesFromOnesWithTransparentPixels) {
     HeadlessBackend backend(16, 16);
     ASSERT_TRUE(backend.ok());
