@@ -45,6 +45,74 @@ void forEachActive(SceneObject* go, F&& f) {
     for (Transform* child : go->transform()->children()) forEachActive(child->sceneObject(), f);
 }
 
+// A picture with its own alpha blended over ARGB8888 pixels with SDL's
+// software blitters' arithmetic for the picture's format: its MMX blitter's
+// for ARGB8888, its generic one's for ABGR8888. Pixels of alpha 0 are left,
+// of alpha 255 copied. Checked against SDL itself before use (PixelBlendOk).
+Uint32 BlendPixel(Uint32 s, Uint32 d, bool abgr) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const Uint32 sc = s >> shift & 0xFFu, dc = d >> shift & 0xFFu;
+        const Uint32 c = abgr ? Uint32(int(dc) + ((int(sc) - int(dc)) * int(a) >> 8)) & 0xFFu
+                              : (sc * a >> 8) + (dc * (255u - a) >> 8);
+        out |= c << shift;
+    }
+    const Uint32 da = d >> 24;
+    const Uint32 oa = abgr ? (a + (da * (255u - a) >> 8)) & 0xFFu : (a * 255u >> 8) + (da * (255u - a) >> 8);
+    return out | oa << 24;
+}
+
+// ABGR8888 as ARGB8888: red and blue change places.
+Uint32 SwapRedBlue(Uint32 s) {
+    const Uint32 rb = s & 0x00FF00FFu;
+    return (s & 0xFF00FF00u) | rb << 16 | rb >> 16;
+}
+
+void BlendPixels(const Uint32* src, Uint32* dst, int count, bool abgr) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i ff = _mm_set1_epi16(0x00FF);
+    const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    // Two pixels in 16-bit lanes (B, G, R, A each).
+    auto two = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i rest = _mm_xor_si128(a, ff);  // 255 - a
+        if (!abgr)
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8));
+        // d + ((s - d) * a >> 8), modulo 256: bits 8 to 15 of the product.
+        const __m128i colour =
+            _mm_and_si128(_mm_add_epi16(d, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), 8)), ff);
+        const __m128i alpha = _mm_and_si128(_mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8)), ff);
+        return _mm_or_si128(_mm_andnot_si128(alphaLane, colour), _mm_and_si128(alphaLane, alpha));
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+        if (abgr) {
+            const __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00FF00FF));
+            s = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0x00FF00FF), s),
+                             _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i mixed = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                               two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        const __m128i whole = _mm_cmpeq_epi32(alpha, full);
+        const __m128i out = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out)));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = BlendPixel(abgr ? SwapRedBlue(src[i]) : src[i], dst[i], abgr);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
@@ -79,7 +147,7 @@ bool SceneRenderer::Draw() {
             if (t.lastUsed + 120 >= frameNumber_) return false;
             if (t.texture) {
                 SDL_DestroyTexture(t.texture);
-                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4 + t.pixels.size() * 4;
             }
             return true;
         });
@@ -228,6 +296,68 @@ void SceneRenderer::DropTurned() {
     turnBytes_ = 0;
 }
 
+bool SceneRenderer::PixelBlendOk(Uint32 format) {
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (!outputSurface_ || outputSurface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    int& known = format == SDL_PIXELFORMAT_ARGB8888 ? blendArgbOk_ : blendAbgrOk_;
+    if (known >= 0) return known == 1;
+    // Every source and destination channel value at alphas across the range,
+    // over destinations of every alpha, through SDL's blit and through ours.
+    known = 0;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<Uint32> ours(size_t(256) * 256);
+    bool same = src && dst && SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND) == 0;
+    for (const int a : {0, 1, 2, 37, 127, 128, 200, 254, 255}) {
+        if (!same) break;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Uint32* sp = static_cast<Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4) + size_t(x);
+                Uint32* dp = static_cast<Uint32*>(dst->pixels) + size_t(y) * size_t(dst->pitch / 4) + size_t(x);
+                *sp = SDL_MapRGBA(src->format, Uint8(x), Uint8(255 - x), Uint8(x ^ y), Uint8(a));
+                *dp = SDL_MapRGBA(dst->format, Uint8(y), Uint8(255 - y), Uint8(x), Uint8(y));
+                ours[size_t(y) * 256 + size_t(x)] = *dp;
+            }
+        for (int y = 0; y < 256; ++y)
+            BlendPixels(static_cast<const Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4),
+                        ours.data() + size_t(y) * 256, 256, format == SDL_PIXELFORMAT_ABGR8888);
+        same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
+        for (int y = 0; y < 256 && same; ++y)
+            same = std::memcmp(static_cast<const Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch),
+                               ours.data() + size_t(y) * 256, 256 * 4) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    known = same ? 1 : 0;
+    return same;
+}
+
+bool SceneRenderer::BlendableByUs(const Command& c) {
+    return c.turnedPixels && c.turnedRows && c.blend == SDL_BLENDMODE_BLEND && c.color.r == 255 && c.color.g == 255 &&
+           c.color.b == 255 && c.color.a == 255;
+}
+
+bool SceneRenderer::BlendTurnedInPlace(const Command& c, const SDL_Rect* area) {
+    if (!BlendableByUs(c)) return false;
+    SDL_Surface* s = outputSurface_;
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    const SDL_Rect at{int(c.dst.x) - c.turnedX, int(c.dst.y) - c.turnedY, c.turnedW, c.turnedH};
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    SDL_Rect clip{};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&screen, area ? area : &screen, &clip) || !SDL_IntersectRect(&at, &clip, &cut)) return true;
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+        const std::pair<int, int> shows = c.turnedRows[y - at.y];
+        const int x0 = std::max(cut.x, at.x + shows.first), x1 = std::min(cut.x + cut.w, at.x + shows.second);
+        if (x1 <= x0) continue;
+        const Uint32* from = c.turnedPixels + size_t(y - at.y) * size_t(at.w) + size_t(x0 - at.x);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)) + x0;
+        BlendPixels(from, to, x1 - x0, c.turnedAbgr);
+    }
+    return true;
+}
+
 void SceneRenderer::Turned(Command& c) {
     // SDL's software renderer turns the whole-pixel size of the copy about
     // its centre and blits the result at the whole-pixel corner: turned once
@@ -243,7 +373,9 @@ void SceneRenderer::Turned(Command& c) {
     auto found = turns_.find(key);
     if (found == turns_.end()) {
         // Seen once: drawn as it is. An arrow in flight turns anew every frame.
-        turns_.emplace(key, Turn{nullptr, 0, 0, 0, 0, frameNumber_});
+        Turn seen;
+        seen.lastUsed = frameNumber_;
+        turns_.emplace(key, std::move(seen));
         return;
     }
     Turn& turn = found->second;
@@ -266,7 +398,7 @@ void SceneRenderer::Turned(Command& c) {
         turn.w = int(std::ceil(x1)) + turn.x + kMargin;
         turn.h = int(std::ceil(y1)) + turn.y + kMargin;
         const size_t bytes = size_t(turn.w) * size_t(turn.h) * 4;
-        if (turnBytes_ + bytes > (size_t(32) << 20)) return;  // drawn as it is
+        if (turnBytes_ + 2 * bytes > (size_t(48) << 20)) return;  // drawn as it is
         // SDL turns the picture itself only when it needs neither a stretch,
         // a crop nor a conversion; else a copy of it made in ARGB8888. The
         // turn is kept in the format it comes out in, which decides how its
@@ -291,16 +423,36 @@ void SceneRenderer::Turned(Command& c) {
         SDL_SetTextureAlphaMod(c.texture, 255);
         const SDL_FRect at{float(turn.x), float(turn.y), float(w), float(h)};
         SDL_RenderCopyExF(renderer_, c.texture, &src, &at, c.angle, &c.center, SDL_RendererFlip(c.flip));
+        // Its pixels too, where they can be blended straight onto the output.
+        const Uint32 made = own ? format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        if (outputSurface_ && PixelBlendOk(made)) {
+            turn.pixels.resize(size_t(turn.w) * size_t(turn.h));
+            turn.abgr = made == SDL_PIXELFORMAT_ABGR8888;
+            if (SDL_RenderReadPixels(renderer_, nullptr, made, turn.pixels.data(), turn.w * 4) != 0) turn.pixels = {};
+            // Each row's first and last pixel that shows: a turned arrow fills
+            // a thin slant of its square.
+            turn.rows.assign(turn.pixels.empty() ? 0 : size_t(turn.h), {0, 0});
+            for (size_t y = 0; y < turn.rows.size(); ++y) {
+                const Uint32* row = turn.pixels.data() + y * size_t(turn.w);
+                int x0 = 0, x1 = turn.w;
+                while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
+                while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
+                turn.rows[y] = {x0, x1};
+            }
+        }
         SDL_SetRenderTarget(renderer_, was);
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
         turn.texture = target;
-        turnBytes_ += bytes;
+        turnBytes_ += bytes + turn.pixels.size() * 4;
     }
     c.turned = turn.texture;
     c.turnedX = turn.x;
     c.turnedY = turn.y;
     c.turnedW = turn.w;
     c.turnedH = turn.h;
+    c.turnedPixels = turn.pixels.empty() ? nullptr : turn.pixels.data();
+    c.turnedRows = turn.rows.empty() ? nullptr : turn.rows.data();
+    c.turnedAbgr = turn.abgr;
 }
 
 void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end) {
@@ -337,6 +489,8 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, 
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             if (c.kind == K::Copy) {
                 SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            } else if (c.turned && BlendTurnedInPlace(c, area)) {
+                break;
             } else if (c.turned) {
                 SDL_SetTextureColorMod(c.turned, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.turned, c.color.a);
@@ -609,6 +763,7 @@ bool SceneRenderer::Flush() {
     stats_.commands = int(f.commands.size());
     stats_.skipped = int(first);
     stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
+    stats_.turnedByUs = int(std::count_if(f.commands.begin(), f.commands.end(), BlendableByUs));
 
     const size_t n = f.commands.size();
     const SDL_Rect screen{0, 0, outW_, outH_};

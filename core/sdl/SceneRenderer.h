@@ -53,6 +53,7 @@ public:
         bool drawn = false;     // anything was drawn at all
         bool veiled = false;    // drawn over a copy of the kept frame beneath a veil
         int turned = 0;         // turned copies drawn from a kept turn
+        int turnedByUs = 0;     // of them, blended onto the output by the processor itself
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
@@ -124,6 +125,10 @@ public:
         // that texture, copied at the whole-pixel corner of dst less the offset.
         SDL_Texture* turned = nullptr;
         int turnedX = 0, turnedY = 0, turnedW = 0, turnedH = 0;
+        // Its pixels, when kept for blending straight onto the output, and their format.
+        const Uint32* turnedPixels = nullptr;
+        const std::pair<int, int>* turnedRows = nullptr;  // of each row, the pixels [first, second) that show
+        bool turnedAbgr = false;
     };
 
 private:
@@ -175,6 +180,14 @@ private:
     /// it is a plain copy (SDL turns a picture anew on every turned copy).
     void Turned(Command& c);
     void DropTurned();
+    /// Pictures of this format are blended by BlendPixels to the very pixels
+    /// SDL's blit gives on the output surface (found once, by trying both).
+    bool PixelBlendOk(Uint32 format);
+    /// A copy from a kept turn blended by the processor straight onto the
+    /// output surface, inside `area`; false when it cannot be, and SDL draws it.
+    bool BlendTurnedInPlace(const Command& c, const SDL_Rect* area);
+    /// A copy from a kept turn whose pixels BlendPixels can blend (untinted).
+    static bool BlendableByUs(const Command& c);
     /// Copies a rectangle between under_ and the output surface.
     void CopyUnder(const SDL_Rect& r, bool toOutput);
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
@@ -276,7 +289,11 @@ private:
         SDL_Texture* texture = nullptr;  // null until seen twice
         int x = 0, y = 0, w = 0, h = 0;  // where the dst corner falls in it; its size
         uint64_t lastUsed = 0;
+        std::vector<Uint32> pixels;             // the texture's, where they are blended straight on
+        bool abgr = false;                      // in ABGR8888, else ARGB8888
+        std::vector<std::pair<int, int>> rows;  // of pixels, the part of each row that shows
     };
     std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
     size_t turnBytes_ = 0;
+    int blendArgbOk_ = -1, blendAbgrOk_ = -1;  // PixelBlendOk: not tried yet, no, yes
 };
