@@ -346,7 +346,11 @@ void Engine::Frame(float dt) {
             const std::string name = std::move(in.pendingImmediateLoad);
             in.pendingImmediateLoad.clear();
             auto scene = std::make_unique<Scene>(name);
-            if (EngineAccess::BuildScene(name, *scene)) EngineAccess::Activate(std::move(scene));
+            if (EngineAccess::BuildScene(name, *scene)) {
+                // Its pictures are made on workers, a hidden panel's by the time it opens.
+                if (backend_) backend_->PrepareScene(*scene);
+                EngineAccess::Activate(std::move(scene));
+            }
         }
 
         // 9. Destruction.

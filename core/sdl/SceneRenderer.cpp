@@ -170,6 +170,7 @@ bool SceneRenderer::Draw() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
+        textures_.DropKeptPreparedBefore(preparedFor_);
         finishes_.clear();
         DropTurned();
         parts_.clear();
@@ -308,19 +309,21 @@ bool SceneRenderer::PixelBlendOk(Uint32 format) {
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<Uint32> ours(size_t(256) * 256);
     bool same = src && dst && SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND) == 0;
-    for (const int a : {0, 1, 2, 37, 127, 128, 200, 254, 255}) {
+    const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+    for (const Uint32 a : {0u, 1u, 2u, 37u, 127u, 128u, 200u, 254u, 255u}) {
         if (!same) break;
-        for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) {
-                Uint32* sp = static_cast<Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4) + size_t(x);
-                Uint32* dp = static_cast<Uint32*>(dst->pixels) + size_t(y) * size_t(dst->pitch / 4) + size_t(x);
-                *sp = SDL_MapRGBA(src->format, Uint8(x), Uint8(255 - x), Uint8(x ^ y), Uint8(a));
-                *dp = SDL_MapRGBA(dst->format, Uint8(y), Uint8(255 - y), Uint8(x), Uint8(y));
-                ours[size_t(y) * 256 + size_t(x)] = *dp;
+        for (Uint32 y = 0; y < 256; ++y)
+            for (Uint32 x = 0; x < 256; ++x) {
+                Uint32* sp = static_cast<Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4) + x;
+                Uint32* dp = static_cast<Uint32*>(dst->pixels) + size_t(y) * size_t(dst->pitch / 4) + x;
+                const Uint32 r = x, g = 255 - x, b = x ^ y;
+                *sp = a << 24 | (abgr ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
+                *dp = y << 24 | y << 16 | (255 - y) << 8 | x;
+                ours[size_t(y) * 256 + x] = *dp;
             }
         for (int y = 0; y < 256; ++y)
             BlendPixels(static_cast<const Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4),
-                        ours.data() + size_t(y) * 256, 256, format == SDL_PIXELFORMAT_ABGR8888);
+                        ours.data() + size_t(y) * 256, 256, abgr);
         same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
         for (int y = 0; y < 256 && same; ++y)
             same = std::memcmp(static_cast<const Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch),
@@ -801,7 +804,12 @@ bool SceneRenderer::Flush() {
     const size_t veil = Veil(f);
     const bool veiled = veil < n;
     if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, sameOutput);
-    if (underSaved_) {
+    if (underSaved_ && hadVeil_ && shownValid_ && keptInOutput_ && outputKeepsPixels_) {
+        // The veil holds: the output shows the last frame whole, veil and all,
+        // and goes on from there as from any frame.
+        underSaved_ = false;
+        lastUnder_ = last_.commands.size();
+    } else if (underSaved_) {
         // The veil has gone: the output takes the frame that was beneath it.
         underSaved_ = false;
         shownValid_ = false;
@@ -1277,18 +1285,22 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     struct Wanted {
         const Sprite* sprite;
         SDL_FRect dst;
+        bool hidden;  // under an inactive object: a panel that opens later
     };
     std::vector<Wanted> wanted;
     for (const auto& go : EngineAccess::objects(&scene)) {
-        if (!go->isActiveInTree()) continue;
+        const bool hidden = !go->isActiveInTree();
         for (const Image* image : go->FindAll<Image>()) {
             const UiRect* rt = image->Find<UiRect>();
-            if (!image->enabled() || !image->sprite || !rt || image->color.a <= 0.f) continue;
+            // A hidden panel's pictures may fade in from nothing: only their size counts.
+            if (!image->enabled() || !image->sprite || !rt || (image->color.a <= 0.f && !hidden)) continue;
             const SDL_FRect dst = ImageRect(*image, *rt);
             const bool onScreen = dst.x < float(W) && dst.y < float(H) && dst.x + dst.w > 0.f && dst.y + dst.h > 0.f;
-            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst});
+            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst, hidden});
         }
     }
+    // What is prepared for this scene's panels is kept until the next scene's.
+    preparedFor_ = frameNumber_;
     // Different pictures in one and the same place are alternatives that the
     // scene picks from once it runs (a select screen's worlds): none of them
     // is made ahead, or all but one would wait unused, megabytes each.
@@ -1298,11 +1310,12 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     };
     for (const Wanted& w : wanted) {
         const bool alternative = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& o) {
-            return o.sprite->contentHash() != w.sprite->contentHash() && samePlace(o.dst, w.dst);
+            return o.hidden == w.hidden && o.sprite->contentHash() != w.sprite->contentHash() &&
+                   samePlace(o.dst, w.dst);
         });
         if (alternative) continue;
-        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h),
-                          int(w.dst.w), int(w.dst.h));
+        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h), int(w.dst.w),
+                          int(w.dst.h), w.hidden);
     }
 }
 

@@ -81,7 +81,8 @@ public:
     void DrawAdsOverlay();
 
     /// Starts rasterising on workers the large interface pictures that a
-    /// scene not yet shown will draw, at the size and finish it will ask for.
+    /// scene not yet shown will draw, at the size and finish it will ask for;
+    /// those of its hidden panels too, kept until they open or the scene goes.
     void PrepareScene(Scene& scene);
 
     /// One sprite as the world pass draws it (used by benchmarks too).
@@ -259,6 +260,7 @@ private:
     Uint32 stripColor_ = 0;
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
+    uint64_t preparedFor_ = 0;  // the frame of the last PrepareScene
     Stats stats_;
     struct FinishUse {
         TextureCache::Finish finish;

@@ -86,7 +86,7 @@ void TextureCache::Touch(size_t contentHash) {
 void TextureCache::Hold(bool on) {
     held_ = on;
     if (on) return;
-    if (frame_ > preparedFrames) DropPreparedBefore(frame_ - preparedFrames);
+    if (frame_ > preparedFrames) DropPreparedBefore(frame_ - preparedFrames, false);
     EvictToFit();
 }
 
@@ -203,15 +203,19 @@ auto OnWorker(F&& work, Args&&... args) {
 }
 }  // namespace
 
-void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
+void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH, bool kept) {
     if (w <= 0 || h <= 0 || !renderer_) return;
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
     finishW = std::clamp(finishW, 0, maxRasterSize);
     finishH = std::clamp(finishH, 0, maxRasterSize);
     const size_t hash = sprite.contentHash();
-    for (const Prepared& p : prepared_)
-        if (p.hash == hash && p.key == sprite.key() && p.w == w && p.h == h) return;
+    for (Prepared& p : prepared_) {
+        if (p.hash != hash || p.key != sprite.key() || p.w != w || p.h != h) continue;
+        p.kept = p.kept || kept;
+        p.frame = std::max(p.frame, frame_);
+        return;
+    }
     bool held = false;
     for (Entry& e : entries_) {
         if (e.key.hash != hash || e.key.key != sprite.key() || e.key.w != w || e.key.h != h) continue;
@@ -221,7 +225,7 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     if (held) return;
     ++rasterCount_;
     prepared_.push_back({hash, sprite.key(), w, h, frame_,
-                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true), kept});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,
@@ -245,12 +249,24 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
     return made;
 }
 
-void TextureCache::DropPreparedBefore(uint64_t frame) {
+void TextureCache::DropKeptPreparedBefore(uint64_t frame) {
     std::erase_if(prepared_, [frame](Prepared& p) {
-        if (p.frame >= frame) return false;
-        // A deferred picture was never drawn: nothing to wait for or free.
-        if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return true;
-        if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
+        if (!p.kept || p.frame >= frame) return false;
+        Release(p);
+        return true;
+    });
+}
+
+void TextureCache::Release(Prepared& p) {
+    // A deferred picture was never drawn: nothing to wait for or free.
+    if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return;
+    if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
+}
+
+void TextureCache::DropPreparedBefore(uint64_t frame, bool kept) {
+    std::erase_if(prepared_, [frame, kept](Prepared& p) {
+        if (p.frame >= frame || (p.kept && !kept)) return false;
+        Release(p);
         return true;
     });
 }

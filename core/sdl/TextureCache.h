@@ -56,8 +56,11 @@ public:
     /// GetRaster of that size takes the pixels and uploads them on the calling
     /// thread; one never asked for is dropped after `preparedFrames` frames.
     /// A raster of that size already held is kept as long, through a change
-    /// of scene.
-    void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0);
+    /// of scene. `kept`: for a panel that opens when it will, kept until
+    /// taken or dropped by DropKeptPreparedBefore.
+    void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0, bool kept = false);
+    /// Drops the kept prepared rasters asked for before `frame` (a scene gone).
+    void DropKeptPreparedBefore(uint64_t frame);
     /// Prepared rasters not taken yet.
     size_t preparedCount() const { return prepared_.size(); }
     static constexpr uint64_t preparedFrames = 600;
@@ -119,14 +122,18 @@ private:
         int w, h;
         uint64_t frame;  // asked for in
         std::future<Made> surface;
+        bool kept = false;  // not dropped after preparedFrames
     };
     void EvictToFit();
     void Destroy(Entry& e);
     /// The prepared pixels of that picture and raster size, waited for and
     /// finished to finishW x finishH; no surface when there are none.
     Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH);
-    /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX).
-    void DropPreparedBefore(uint64_t frame);
+    /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX),
+    /// kept ones too when `kept`.
+    void DropPreparedBefore(uint64_t frame, bool kept = true);
+    /// Frees a prepared raster's pixels, once its worker is done.
+    static void Release(Prepared& p);
 
     SDL_Renderer* renderer_;
     size_t capacity_;

@@ -185,6 +185,20 @@ TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     EXPECT_GT(backend->scene().texts().size(), rendered);
 }
 
+// A dim that stops deepening, over a frame kept in the output itself: the
+// output already shows it, and the next frame redraws nothing.
+TEST_P(RedrawTest, AVeilThatHoldsIsNotDrawnAgain) {
+    Frames(2);
+    for (const float a : {0.2f, 0.4f, 0.6f}) {
+        dim->color.a = a;
+        Frames(1);
+        EXPECT_TRUE(backend->scene().stats().veiled) << a;
+    }
+    Frames(1);
+    EXPECT_EQ(backend->scene().stats().redrawn, GetParam() ? 0 : 160 * 90);
+    ExpectSameAsFullDraw("held");
+}
+
 // A clock's old numbers leave the text cache while the clock goes on: what
 // went was not on screen, and a new texture may take a gone one's address.
 TEST_P(RedrawTest, TextsLeavingTheCacheRedrawOnlyWhatChanged) {
