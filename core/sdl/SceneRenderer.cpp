@@ -171,6 +171,7 @@ bool SceneRenderer::Draw() {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
         textures_.DropKeptPreparedBefore(preparedFor_);
+        texts_.StopKeepingBefore(textsPreparedFor_);
         finishes_.clear();
         DropTurned();
         parts_.clear();
@@ -302,32 +303,31 @@ bool SceneRenderer::PixelBlendOk(Uint32 format) {
     if (!outputSurface_ || outputSurface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     int& known = format == SDL_PIXELFORMAT_ARGB8888 ? blendArgbOk_ : blendAbgrOk_;
     if (known >= 0) return known == 1;
-    // Every source and destination channel value at alphas across the range,
-    // over destinations of every alpha, through SDL's blit and through ours.
+    // Every source channel value over destination values a few apart, of
+    // every alpha, at alphas across the range: through SDL's blit and ours.
     known = 0;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::vector<Uint32> ours(size_t(256) * 256);
+    constexpr Uint32 kRows = 32;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, kRows, 32, format);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<Uint32> ours(size_t(256) * kRows);
     bool same = src && dst && SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND) == 0;
     const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
-    for (const Uint32 a : {0u, 1u, 2u, 37u, 127u, 128u, 200u, 254u, 255u}) {
+    auto row = [](SDL_Surface* s, Uint32 y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * Uint32(s->pitch));
+    };
+    for (const Uint32 a : {0u, 1u, 37u, 128u, 254u, 255u}) {
         if (!same) break;
-        for (Uint32 y = 0; y < 256; ++y)
+        for (Uint32 y = 0; y < kRows; ++y) {
+            const Uint32 d = y * 255 / (kRows - 1);
             for (Uint32 x = 0; x < 256; ++x) {
-                Uint32* sp = static_cast<Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4) + x;
-                Uint32* dp = static_cast<Uint32*>(dst->pixels) + size_t(y) * size_t(dst->pitch / 4) + x;
-                const Uint32 r = x, g = 255 - x, b = x ^ y;
-                *sp = a << 24 | (abgr ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
-                *dp = y << 24 | y << 16 | (255 - y) << 8 | x;
-                ours[size_t(y) * 256 + x] = *dp;
+                const Uint32 r = x, g = 255 - x, b = x ^ d;
+                row(src, y)[x] = a << 24 | (abgr ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
+                row(dst, y)[x] = ours[y * 256 + x] = d << 24 | d << 16 | (255 - d) << 8 | x;
             }
-        for (int y = 0; y < 256; ++y)
-            BlendPixels(static_cast<const Uint32*>(src->pixels) + size_t(y) * size_t(src->pitch / 4),
-                        ours.data() + size_t(y) * 256, 256, abgr);
+            BlendPixels(row(src, y), ours.data() + y * 256, 256, abgr);
+        }
         same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
-        for (int y = 0; y < 256 && same; ++y)
-            same = std::memcmp(static_cast<const Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch),
-                               ours.data() + size_t(y) * 256, 256 * 4) == 0;
+        for (Uint32 y = 0; y < kRows && same; ++y) same = std::memcmp(row(dst, y), ours.data() + y * 256, 256 * 4) == 0;
     }
     if (src) SDL_FreeSurface(src);
     if (dst) SDL_FreeSurface(dst);
@@ -1290,6 +1290,11 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     std::vector<Wanted> wanted;
     for (const auto& go : EngineAccess::objects(&scene)) {
         const bool hidden = !go->isActiveInTree();
+        // A hidden panel's texts are rendered now, while the scene loads, and
+        // kept: SDL_ttf renders on this thread only.
+        if (hidden)
+            for (const Text* text : go->FindAll<Text>())
+                if (const UiRect* rt = text->Find<UiRect>(); rt && text->enabled()) PrepareText(*text, *rt);
         for (const Image* image : go->FindAll<Image>()) {
             const UiRect* rt = image->Find<UiRect>();
             // A hidden panel's pictures may fade in from nothing: only their size counts.
@@ -1301,6 +1306,7 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     }
     // What is prepared for this scene's panels is kept until the next scene's.
     preparedFor_ = frameNumber_;
+    textsPreparedFor_ = texts_.frame();
     // Different pictures in one and the same place are alternatives that the
     // scene picks from once it runs (a select screen's worlds): none of them
     // is made ahead, or all but one would wait unused, megabytes each.
@@ -1347,15 +1353,38 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
 void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
     const UiRect* rt = RectOf(text.sceneObject());
     if (!rt || text.text.empty()) return;
+    const TextSize size = SizeOf(text, root);
+    DrawTextIn(text.text, text.font, text.bold, size.px, text.alignment, toSdl(rt->screenRect()),
+               multiply(text.color, tint), size.outline, multiply(text.outlineColor, tint));
+}
+
+SceneRenderer::TextSize SceneRenderer::SizeOf(const Text& text, const Canvas* root) {
     // The root canvas drawn is the text's outermost one.
-    const Canvas* canvas = root;
-    const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), canvas);
+    const float k = (root ? root->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), root);
     const int px = int(std::lround(float(text.fontSize) * k));
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
                             ? std::max(1, int(std::lround(text.outlineWidth * k)))
                             : 0;
-    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()),
-               multiply(text.color, tint), outline, multiply(text.outlineColor, tint));
+    return {px, outline};
+}
+
+void SceneRenderer::PrepareText(const Text& text, const UiRect& rt) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = text.transform(); t; t = t->parent())
+        if (const Canvas* c = t->sceneObject()->Find<Canvas>()) root = c;
+    const TextSize size = SizeOf(text, root);
+    if (size.px <= 0 || text.text.empty()) return;
+    // As DrawTextIn asks for it: aligned by column, wrapped at the rectangle's width.
+    const int col = int(text.alignment) % 3;
+    const auto align = col == 0   ? TextCache::Align::Left
+                       : col == 1 ? TextCache::Align::Center
+                                  : TextCache::Align::Right;
+    const int wrap = std::max(0, int(rt.screenRect().width));
+    if (text.color.a > 0.f) texts_.Keep(text.text, text.font, text.bold, size.px, 0, wrap, align);
+    if (size.outline > 0) {
+        texts_.Keep(text.text, text.font, text.bold, size.px, 0, wrap, align);  // it places the outline
+        texts_.Keep(text.text, text.font, text.bold, size.px, size.outline, wrap + 2 * size.outline, align);
+    }
 }
 
 void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,

@@ -217,6 +217,13 @@ private:
 
     void DrawImage(const Image& image, Color tint);
     void DrawText(const Text& text, Color tint, const Canvas* root);
+    struct TextSize {
+        int px = 0, outline = 0;  // pixels
+    };
+    /// The pixel size of a text and of its outline, drawn under `root`.
+    static TextSize SizeOf(const Text& text, const Canvas* root);
+    /// Renders a hidden text as DrawText will ask for it, kept until the next scene's.
+    void PrepareText(const Text& text, const UiRect& rt);
     /// What a component is to drawing, found once per component: a frame
     /// asks it of every component of every object, and a failed
     /// dynamic_cast walks the class tree comparing names.
@@ -260,7 +267,8 @@ private:
     Uint32 stripColor_ = 0;
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
-    uint64_t preparedFor_ = 0;  // the frame of the last PrepareScene
+    uint64_t preparedFor_ = 0;       // the frame of the last PrepareScene
+    uint64_t textsPreparedFor_ = 0;  // the texts' frame then
     Stats stats_;
     struct FinishUse {
         TextureCache::Finish finish;
