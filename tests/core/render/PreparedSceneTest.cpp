@@ -77,4 +77,32 @@ TEST_F(PreparedSceneTest, AHiddenPanelsPictureGoesWithItsScene) {
     EXPECT_EQ(backend->scene().textures().preparedCount(), 0u);
 }
 
+// A hidden panel's texts are rendered while its scene loads and stay until
+// it opens, past the sweeps that take texts not drawn for a while.
+TEST_F(PreparedSceneTest, AHiddenPanelsTextsWaitForItToOpen) {
+    StartDrawnIn(320, 180, [] { MakeCamera(); });
+    Scenes::Register("WithPanel", [] {
+        MakeCamera();
+        UiRect* panel = MakeRect("HiddenPanel", MakeCanvas()->transform());
+        panel->sizeDelta = {400.f, 100.f};
+        Text* title = panel->sceneObject()->Add<Text>();
+        title->text = "Paused";
+        title->outlineWidth = 2.f;
+        title->outlineColor = Color::black();
+        panel->sceneObject()->SetActive(false);
+    });
+    Scenes::LoadAsync("WithPanel");
+    Frames(5);
+    ASSERT_EQ(Scenes::activeScene()->name(), "WithPanel");
+    TextCache& texts = backend->scene().texts();
+    const size_t prepared = texts.size();
+    EXPECT_EQ(prepared, 2u) << "the glyphs and their outline";
+    Frames(int(TextCache::unusedFrames) * 2 + 5);
+    EXPECT_EQ(texts.size(), prepared);
+    Scenes::activeScene()->Find("HiddenPanel")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(texts.size(), prepared) << "the panel opens without rendering";
+    EXPECT_EQ(backend->scene().stats().commands, 3) << "the clear and both texts";
+}
+
 }  // namespace
