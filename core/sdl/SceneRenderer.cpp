@@ -842,22 +842,28 @@ bool SceneRenderer::Flush() {
     }
     keptInOutput_ = !inTexture;
     const bool whole = !keptValid_ || !sameOutput;
-    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
     const size_t lastOver = last_.commands.size() - lastUnder_;
     const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
-    stats_.rects = int(rects.size());
     stats_.redrawn = 0;
     stats_.veiled = veiled;
+    stats_.fromBase = 0;
+    if (!inTexture && !rects.empty() && BuildBase(f, veil)) rects = {screen};  // drawn whole, the base first
+    stats_.rects = int(rects.size());
     if (rects.empty() && shownValid_ && sameOver) {
         KeepDrawn(veil);
         return false;
     }
     if (inTexture) SDL_SetRenderTarget(renderer_, screen_);
+    const size_t base = inTexture ? 0 : Base(f, veil);
+    stats_.fromBase = int(base);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r, 0, veil);
+        if (base > 0) CopyBase(r);
+        Execute(f, &r, base, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
+    baseBuilt_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (inTexture) {
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -995,6 +1001,56 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOut
     keptInOutput_ = true;
     shownValid_ = true;
     return true;
+}
+
+bool SceneRenderer::BaseUsable() const {
+    const SDL_Surface* s = outputSurface_;
+    return s && outputKeepsPixels_ && s->w == outW_ && s->h == outH_ && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+size_t SceneRenderer::Base(const Frame& f, size_t under) {
+    if (baseCount_ == 0) return 0;
+    if (!BaseUsable() || baseW_ != outW_ || baseH_ != outH_ || under < baseCount_ ||
+        !SameRun(f, 0, baseFrame_, 0, baseCount_)) {
+        baseCount_ = 0;
+        return 0;
+    }
+    return baseCount_;
+}
+
+bool SceneRenderer::BuildBase(const Frame& f, size_t under) {
+    // The start of the list shared with the last frame.
+    size_t p = 0;
+    while (p < under && p < lastUnder_ && Same(f, p, last_, p)) ++p;
+    stableFrames_ = p == lastPrefix_ ? stableFrames_ + 1 : 0;
+    lastPrefix_ = p;
+    const bool current = baseCount_ > 0 && baseCount_ <= p && SameRun(f, 0, baseFrame_, 0, baseCount_);
+    // Worth one whole redraw: at least two pictures, unchanged for half a
+    // second, and more of them than the base holds now.
+    if (!BaseUsable() || p < 2 || p >= under || stableFrames_ < 30 || (current && p <= baseCount_)) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Execute(f, nullptr, 0, p);
+    SDL_RenderFlush(renderer_);
+    base_.resize(size_t(outW_) * size_t(outH_));
+    SDL_Surface* s = outputSurface_;
+    for (int y = 0; y < outH_; ++y)
+        std::memcpy(base_.data() + size_t(y) * size_t(outW_),
+                    static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(outW_) * 4);
+    baseFrame_ = f;
+    baseCount_ = p;
+    baseW_ = outW_;
+    baseH_ = outH_;
+    baseBuilt_ = true;
+    return true;
+}
+
+void SceneRenderer::CopyBase(const SDL_Rect& r) {
+    if (baseBuilt_) return;  // drawn this frame: the output holds it already
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* s = outputSurface_;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x) * 4,
+                    base_.data() + size_t(y) * size_t(outW_) + size_t(r.x), size_t(r.w) * 4);
 }
 
 bool SceneRenderer::EnsureScreenTexture() {
@@ -1387,8 +1443,8 @@ void SceneRenderer::PrepareText(const Text& text, const UiRect& rt) {
     }
 }
 
-void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,
-                               TextAlign align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
+void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
+                               SDL_FRect rect, Color color, int outline, Color outlineColor) {
     if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
     const int a = int(align);
     TextRequest t;

@@ -54,6 +54,7 @@ public:
         bool veiled = false;    // drawn over a copy of the kept frame beneath a veil
         int turned = 0;         // turned copies drawn from a kept turn
         int turnedByUs = 0;     // of them, blended onto the output by the processor itself
+        int fromBase = 0;       // commands redrawn from the kept composition of the first ones
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
@@ -189,6 +190,16 @@ private:
     bool BlendTurnedInPlace(const Command& c, const SDL_Rect* area);
     /// A copy from a kept turn whose pixels BlendPixels can blend (untinted).
     static bool BlendableByUs(const Command& c);
+    /// The commands at the start of the frame's list that the kept base
+    /// holds composed (see BuildBase); 0 when there is none to start from.
+    size_t Base(const Frame& f, size_t under);
+    /// Where the first commands stay unchanged for a while (a menu's
+    /// backdrop under its flourishes), composes them into the base, drawing
+    /// this frame whole; true when it did.
+    bool BuildBase(const Frame& f, size_t under);
+    /// Copies a rectangle of the base onto the output.
+    void CopyBase(const SDL_Rect& r);
+    bool BaseUsable() const;
     /// Copies a rectangle between under_ and the output surface.
     void CopyUnder(const SDL_Rect& r, bool toOutput);
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
@@ -261,6 +272,13 @@ private:
     int outW_ = 0, outH_ = 0;
     SDL_Surface* outputSurface_ = nullptr;
     std::vector<Uint32> under_;  // the frame beneath a veil, when underSaved_
+    std::vector<Uint32> base_;   // the pixels of baseFrame_'s first baseCount_ commands
+    Frame baseFrame_;
+    size_t baseCount_ = 0;
+    int baseW_ = 0, baseH_ = 0;
+    bool baseBuilt_ = false;  // this frame, drawn whole from it
+    size_t lastPrefix_ = 0;   // commands shared with the frame before
+    int stableFrames_ = 0;    // frames that shared as many
     bool underSaved_ = false;
     SDL_Texture* strip_ = nullptr;  // see BlendFill
     int stripW_ = 0;

@@ -30,8 +30,8 @@ public:
 
     /// The text at `px` pixels, wrapped at `wrapWidth` pixels (0: no wrapping),
     /// with glyphs grown by `outline` pixels when it is above 0.
-    Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
-                 int wrapWidth, Align align);
+    Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline, int wrapWidth,
+                 Align align);
     /// The font file a Text's `font` names: a file under assets/fonts/, a path,
     /// or DejaVu Sans (regular or bold) when empty or not found.
     static std::string ResolveFont(const std::string& font, bool bold);

@@ -14,7 +14,9 @@
 #include "core/platform/Log.h"
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
-    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget),
+    : renderer_(renderer),
+      capacity_(std::max<size_t>(1, capacity)),
+      byteBudget_(byteBudget),
       // SDL shares one format record among all surfaces of a format: the one
       // of rasterised pictures is made here, before any worker shares it.
       rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
