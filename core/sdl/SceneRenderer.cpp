@@ -981,7 +981,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     const float perUnit = H / (2.f * cam.orthographicSize);
     const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
     const float h = std::fabs(sprite.size().y * scale.y) * perUnit;
-    const Vector3 p = cam.DrawnAt(t->position());
+    const Vector3 p = sr.steady ? cam.WorldToScreen(t->position()) : cam.DrawnAt(t->position());
     // Off screen however it is turned: skip before rasterising anything.
     const float reach = w + h;
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
@@ -1175,12 +1175,12 @@ void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
                             ? std::max(1, int(std::lround(text.outlineWidth * k)))
                             : 0;
-    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()),
-               multiply(text.color, tint), outline, multiply(text.outlineColor, tint));
+    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()), multiply(text.color, tint),
+               outline, multiply(text.outlineColor, tint), text.onePicture);
 }
 
-void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,
-                               TextAlign align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
+void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
+                               SDL_FRect rect, Color color, int outline, Color outlineColor, bool onePicture) {
     if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
     const int a = int(align);
     TextRequest t;
@@ -1208,11 +1208,32 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
         }
         Record(cmd);
     };
+    if (onePicture && outline > 0) {
+        if (color.a <= 0.f) return;
+        t.onePicture = true;
+        t.fill = toColor(color);
+        t.edge = toColor(outlineColor);
+        record(outline, Color(1.f, 1.f, 1.f, color.a));
+        return;
+    }
     if (outline > 0) record(outline, outlineColor);
     if (color.a > 0.f) record(0, color);
 }
 
 bool SceneRenderer::ResolveText(const TextRequest& t, Command& c) {
+    if (t.onePicture) {
+        const TextCache::Rendered both =
+            texts_.GetOutlined(t.text, t.font, t.bold, t.px, t.outline, t.wrap, t.align, t.fill, t.edge);
+        if (!both.texture) return false;
+        // Placed as the glyphs and their outline would be drawn apart.
+        const float fw = float(both.glyphsW), fh = float(both.glyphsH);
+        const SDL_FRect& r = t.rect;
+        const float x = t.col == 0 ? r.x : t.col == 1 ? r.x + (r.w - fw) * 0.5f : r.x + r.w - fw;
+        const float y = t.row == 0 ? r.y : t.row == 1 ? r.y + (r.h - fh) * 0.5f : r.y + r.h - fh;
+        c.texture = both.texture;
+        c.dst = {std::round(x) - float(t.outline), std::round(y) - float(t.outline), float(both.w), float(both.h)};
+        return true;
+    }
     // The glyphs place the text; an outline is `outline` pixels larger on every side.
     const TextCache::Rendered fill = texts_.Get(t.text, t.font, t.bold, t.px, 0, t.wrap, t.align);
     if (!fill.texture) return false;
