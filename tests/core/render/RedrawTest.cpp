@@ -118,7 +118,8 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         {"and lifts on", [](RedrawTest& t) { t.dim->color.a = 0.2f; }, Veil},
         {"and is gone: the frame beneath is shown as kept", [](RedrawTest& t) { t.dim->color.a = 0.f; }, None},
         {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, All},
-        {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, All},
+        // Every sprite moves, but together they cover less than half the screen.
+        {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, Part},
     };
     const long long screen = 160 * 90;
     for (const Step& step : steps) {
