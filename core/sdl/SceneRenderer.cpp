@@ -520,7 +520,8 @@ void disjoin(std::vector<SDL_Rect>& rects) {
     while (!todo.empty()) {
         const SDL_Rect r = todo.back();
         todo.pop_back();
-        const auto hit = std::find_if(out.begin(), out.end(), [&r](const SDL_Rect& o) { return SDL_HasIntersection(&r, &o); });
+        const auto hit =
+            std::find_if(out.begin(), out.end(), [&r](const SDL_Rect& o) { return SDL_HasIntersection(&r, &o); });
         if (hit == out.end()) {
             out.push_back(r);
             continue;
