@@ -21,6 +21,7 @@ public:
     struct Rendered {
         SDL_Texture* texture = nullptr;  // white on transparent; null for empty text
         int w = 0, h = 0;
+        int glyphsW = 0, glyphsH = 0;  // of an outlined picture: the glyphs' own size (see GetOutlined)
     };
 
     explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256);
@@ -30,8 +31,14 @@ public:
 
     /// The text at `px` pixels, wrapped at `wrapWidth` pixels (0: no wrapping),
     /// with glyphs grown by `outline` pixels when it is above 0.
-    Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline, int wrapWidth,
-                 Align align);
+    Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                 int wrapWidth, Align align);
+    /// The text with its outline as one picture in their colours (alphas
+    /// ignored): the outline `outline` pixels larger on every side than the
+    /// glyphs, which lie over it at (outline, outline). A word that moves
+    /// every frame then costs one plain copy instead of two tinted ones.
+    Rendered GetOutlined(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                         int wrapWidth, Align align, SDL_Color fill, SDL_Color edge);
     /// The font file a Text's `font` names: a file under assets/fonts/, a path,
     /// or DejaVu Sans (regular or bold) when empty or not found.
     static std::string ResolveFont(const std::string& font, bool bold);
@@ -45,8 +52,8 @@ public:
     static constexpr uint64_t unusedFrames = 120;
     /// Renders the text as Get does and keeps it through sweeps, for a panel
     /// that opens when it will, until StopKeepingBefore a later frame.
-    void Keep(const std::string& text, const std::string& fontFile, bool bold, int px, int outline, int wrapWidth,
-              Align align);
+    void RenderAndKeep(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                       int wrapWidth, Align align);
     /// Texts kept since before `frame` are swept again as any other.
     void StopKeepingBefore(uint64_t frame);
     /// Frames held so far.
@@ -57,7 +64,8 @@ public:
     void Clear();
 
 private:
-    using Key = std::tuple<std::string, std::string, int, int, int, int>;
+    // text, font file, px, outline, wrap, alignment, colours (0: white, tinted when drawn)
+    using Key = std::tuple<std::string, std::string, int, int, int, int, uint64_t>;
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
@@ -65,9 +73,12 @@ private:
         Key key;
         Rendered value;
         uint64_t lastUsed = 0;  // frame
-        uint64_t keptSince = 0;  // frame Keep asked for it; 0: swept as any other
+        uint64_t keptSince = 0;  // frame RenderAndKeep asked for it; 0: swept as any other
     };
     void Destroy(Entry& e);
+    /// The entry of `key` made most recently used; null when there is none.
+    const Rendered* Find(const Key& key);
+    void Keep(const Key& key, const Rendered& r);
     void EvictToFit();
     TTF_Font* Font(const std::string& file, int px, int outline);
 

@@ -136,6 +136,7 @@ private:
     static void Release(Prepared& p);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // every pixel is drawn by the processor
     size_t capacity_;
     size_t byteBudget_;
     size_t bytes_ = 0;
