@@ -824,6 +824,7 @@ bool SceneRenderer::Flush() {
     f.commands.erase(f.commands.begin(), f.commands.begin() + std::ptrdiff_t(first));
     std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
+    stats_.fromBase = 0;
     stats_.skipped = int(first);
     stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
     stats_.turnedByUs = int(std::count_if(f.commands.begin(), f.commands.end(), BlendableByUs));
@@ -1019,30 +1020,40 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOut
     SDL_Surface* s = outputSurface_;
     const SDL_Rect screen{0, 0, outW_, outH_};
     const size_t n = f.commands.size();
-    const bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
+    bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
     std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
     const size_t lastOver = last_.commands.size() - lastUnder_;
     const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
-    stats_.rects = int(rects.size());
     stats_.redrawn = 0;
     stats_.veiled = true;
     if (underSaved_ && rects.empty() && shownValid_ && sameOver) {
+        stats_.rects = 0;
         KeepDrawn(veil);
         return false;
     }
+    // A scene coming in under its fade settles beneath it: its base is made there.
+    if (!rects.empty() && BuildBase(f, veil)) {
+        rects = {screen};
+        whole = true;
+    }
+    stats_.rects = int(rects.size());
     // The frame beneath, brought up to date on the output where it changed
     // and kept: where a veil lay already, the output first takes back what
     // was beneath it; on the first veiled frame it shows the last frame.
     const bool resumed = underSaved_ && !whole;
     under_.resize(size_t(outW_) * size_t(outH_));
     SDL_RenderFlush(renderer_);
-    if (resumed)
+    const size_t base = Base(f, veil);
+    stats_.fromBase = int(base);
+    if (resumed && base == 0)
         for (const SDL_Rect& r : rects) CopyUnder(r, true);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r, 0, veil);
+        if (base > 0) CopyBase(r);
+        Execute(f, &r, base, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
+    baseBuilt_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     if (resumed)
