@@ -123,12 +123,23 @@ private:
         uint64_t frame;  // asked for in
         std::future<Made> surface;
         bool kept = false;  // not dropped after preparedFrames
+        // A kept one, made and uploaded ahead (see UploadOneKept): its
+        // pixels, taken from the future, and their texture.
+        Made made;
+        SDL_Texture* uploaded = nullptr;
     };
     void EvictToFit();
     void Destroy(Entry& e);
     /// The prepared pixels of that picture and raster size, waited for and
     /// finished to finishW x finishH; no surface when there are none.
-    Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH);
+    /// `texture`, when given, takes a texture uploaded ahead for that very finish.
+    Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH,
+                      SDL_Texture** texture = nullptr);
+    /// Uploads one kept prepared picture whose worker is done.
+    void UploadOneKept();
+    /// The texture of a raster, as drawing asks for it (an opaque one in the
+    /// screen's format, copied as rows); the surface stays the caller's.
+    SDL_Texture* Upload(SDL_Surface* surface, bool opaque);
     /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX),
     /// kept ones too when `kept`.
     void DropPreparedBefore(uint64_t frame, bool kept = true);
