@@ -170,7 +170,7 @@ bool SceneRenderer::Draw() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
-        textures_.DropKeptPreparedBefore(preparedFor_);
+        textures_.DropKeptOfEarlierScenes();
         texts_.StopKeepingBefore(textsPreparedFor_);
         finishes_.clear();
         DropTurned();
@@ -1404,6 +1404,8 @@ SDL_FRect ImageRect(const Image& image, const UiRect& rt) {
 }  // namespace
 
 void SceneRenderer::PrepareScene(Scene& scene) {
+    // What is prepared for this scene's panels is kept until the next scene's.
+    textures_.BeginPreparation();
     int W = 0, H = 0;
     SDL_GetRendererOutputSize(renderer_, &W, &H);
     // All but the smallest: a shop's or a panel's dozens of small pictures
@@ -1431,8 +1433,6 @@ void SceneRenderer::PrepareScene(Scene& scene) {
             if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst, hidden});
         }
     }
-    // What is prepared for this scene's panels is kept until the next scene's.
-    preparedFor_ = frameNumber_;
     textsPreparedFor_ = texts_.frame();
     // Different pictures in one and the same place are alternatives that the
     // scene picks from once it runs (a select screen's worlds): none of them

@@ -287,7 +287,6 @@ private:
     Uint32 stripColor_ = 0;
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
-    uint64_t preparedFor_ = 0;       // the frame of the last PrepareScene
     uint64_t textsPreparedFor_ = 0;  // the texts' frame then
     Stats stats_;
     struct FinishUse {

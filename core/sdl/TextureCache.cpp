@@ -250,7 +250,10 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     const size_t hash = sprite.contentHash();
     for (Prepared& p : prepared_) {
         if (p.hash != hash || p.key != sprite.key() || p.w != w || p.h != h) continue;
-        p.kept = p.kept || kept;
+        if (kept) {
+            p.kept = true;
+            p.preparation = preparation_;
+        }
         p.frame = std::max(p.frame, frame_);
         return;
     }
@@ -270,7 +273,8 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
                          OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true),
                          kept,
                          {},
-                         nullptr});
+                         nullptr,
+                         preparation_});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,
@@ -302,9 +306,9 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
     return made;
 }
 
-void TextureCache::DropKeptPreparedBefore(uint64_t frame) {
-    std::erase_if(prepared_, [frame](Prepared& p) {
-        if (!p.kept || p.frame >= frame) return false;
+void TextureCache::DropKeptOfEarlierScenes() {
+    std::erase_if(prepared_, [this](Prepared& p) {
+        if (!p.kept || p.preparation >= preparation_) return false;
         Release(p);
         return true;
     });

@@ -59,8 +59,11 @@ public:
     /// of scene. `kept`: for a panel that opens when it will, kept until
     /// taken or dropped by DropKeptPreparedBefore.
     void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0, bool kept = false);
-    /// Drops the kept prepared rasters asked for before `frame` (a scene gone).
-    void DropKeptPreparedBefore(uint64_t frame);
+    /// A scene's preparation begins: what is kept from here on is that scene's.
+    void BeginPreparation() { ++preparation_; }
+    /// Drops the kept prepared rasters of the preparations before the last
+    /// one (a scene gone).
+    void DropKeptOfEarlierScenes();
     /// Prepared rasters not taken yet.
     size_t preparedCount() const { return prepared_.size(); }
     static constexpr uint64_t preparedFrames = 600;
@@ -127,6 +130,7 @@ private:
         // pixels, taken from the future, and their texture.
         Made made;
         SDL_Texture* uploaded = nullptr;
+        uint64_t preparation = 0;  // the one that kept it
     };
     void EvictToFit();
     void Destroy(Entry& e);
@@ -148,6 +152,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;  // every pixel is drawn by the processor
+    uint64_t preparation_ = 0;  // scenes prepared so far
     size_t capacity_;
     size_t byteBudget_;
     size_t bytes_ = 0;
