@@ -236,6 +236,19 @@ TEST_P(RedrawTest, WhatStaysUnderAMovingPictureIsKeptComposed) {
     ExpectSameAsFullDraw("the backdrop changed");
 }
 
+// A translucent picture that keeps moving is blended from its own pixels,
+// read back, instead of by SDL: to SDL's very pixels, clipped or not.
+TEST_P(RedrawTest, APictureBlendedByTheProcessorGivesSdlsPixels) {
+    panel->color = Color::white();  // untinted: copied at its own size
+    panel->Find<UiRect>()->sizeDelta = {480.f, 300.f};
+    for (int i = 0; i < 12; ++i) {
+        panel->Find<UiRect>()->anchoredPosition = {-300.f + float(36 * i), 150.f - float(12 * i)};
+        MoveDiscTo({30.f + float(5 * i), 50.f});  // through the panel, cutting it
+        Frames(1);
+        ExpectSameAsFullDraw("moving panel");
+    }
+}
+
 // A clock's old numbers leave the text cache while the clock goes on: what
 // went was not on screen, and a new texture may take a gone one's address.
 TEST_P(RedrawTest, TextsLeavingTheCacheRedrawOnlyWhatChanged) {
