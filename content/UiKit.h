@@ -82,7 +82,8 @@ Image* Icon(Transform* parent, const std::string& name, const std::string& icon,
 Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Color fill,
                    const Place& place, const std::string& icon = "");
 /// A round button carrying an icon.
-Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Color fill, const Place& place);
+Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Color fill,
+                   const Place& place);
 /// Three empty stars with a hidden full star on each; returns the full ones.
 std::vector<Ref<Image>> StarRow(Transform* parent, const std::string& name, const Place& place, int count = 3);
 

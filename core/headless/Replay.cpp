@@ -195,9 +195,7 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
 std::string ReplayFile::Format(const ReplayEvent& e) {
     if (e.app)
         return "{\"t\": " + Number(e.t) + ", \"type\": \"" +
-               (*e.app == AppEvent::Background ? "background"
-                : *e.app == AppEvent::Back     ? "back"
-                                               : "foreground") +
+               (*e.app == AppEvent::Background ? "background" : *e.app == AppEvent::Back ? "back" : "foreground") +
                "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
