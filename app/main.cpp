@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +27,7 @@
 #include "content/Content.h"
 #include "content/Persistent.h"
 #include "core/ads/AdsService.h"
+#include "audio/ProgressBackupButtons.h"
 #include "core/platform/Application.h"
 #include "core/platform/Assets.h"
 #include "core/platform/BrowserStorage.h"
@@ -292,6 +296,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     return text.c_str();
 }
 
+// `archery save dump` of the page's data folder, for tests that compare a
+// restored progress with the one backed up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_save_dump() {
+    static std::string text;
+    std::string folder = Application::dataFolder();
+    char* args[] = {const_cast<char*>("save"), const_cast<char*>("dump"), const_cast<char*>("--data-dir"),
+                    folder.data(), nullptr};
+    std::ostringstream out, err;
+    RunSaveTool(4, args, out, err);
+    text = out.str() + err.str();
+    return text.c_str();
+}
+
 // The browser's back button or gesture, which the page catches: one screen
 // back, as Escape.
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
@@ -302,6 +319,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
 // from the page's env(safe-area-inset-*).
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int right, int bottom) {
     UiSystem::SetSafeArea({float(left), float(top), float(right), float(bottom)});
+}
+
+// The name of the control that a press at (x, y) in the canvas's pixels
+// reaches now, or "": the page acts on the presses that a browser allows to
+// do some things only inside the press's own event (going full screen,
+// opening a file chooser), which SDL hands to the game only a frame later.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_control_at(float x, float y) {
+    UiControl* control = UiSystem::ControlAt({x, y});
+    return control ? control->sceneObject()->name.c_str() : "";
+}
+
+// A progress backup chosen in the page's file chooser: the page copies it
+// into the buffer, then asks for it to be restored (1 when it was).
+namespace {
+std::vector<uint8_t> pageBackup;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* archery_backup_buffer(int size) {
+    pageBackup.assign(size_t(std::max(size, 0)), 0);
+    return pageBackup.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int archery_restore_backup() {
+    const bool restored = ProgressBackupButtons::Restore(pageBackup);
+    pageBackup = {};
+    return restored ? 1 : 0;
 }
 
 // The page turned to portrait (where the game does not fit) or back: the

@@ -140,12 +140,12 @@ const pixelRatio = (page) => page.evaluate(() => {
     const c = document.getElementById('canvas');
     return c.width / c.clientWidth;
 });
-async function tap(page, s, name) {
+// Where a button stands, in CSS pixels, once it stands still: a panel still
+// coming in moves its buttons, and a person presses where the button stands
+// (slow machines show the entrance over more frames).
+async function standingPlace(page, s, name) {
     let e = elementNamed(s, name);
     assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
-    // A panel still coming in moves its buttons: a person presses where the
-    // button stands, so wait until it stands still (slow machines show the
-    // entrance over more frames).
     for (let tries = 0; tries < 100; ++tries) {
         await new Promise((done) => setTimeout(done, 150));
         const now = elementNamed(await summary(page), name);
@@ -156,7 +156,16 @@ async function tap(page, s, name) {
     }
     const ratio = await pixelRatio(page);
     const [x, y, w, h] = e.rect;
-    await page.touchscreen.tap((x + w / 2) / ratio, (y + h / 2) / ratio);
+    return {x: (x + w / 2) / ratio, y: (y + h / 2) / ratio};
+}
+async function tap(page, s, name) {
+    const at = await standingPlace(page, s, name);
+    await page.touchscreen.tap(at.x, at.y);
+}
+// A mouse click as a person makes it, the button held for a moment.
+async function click(page, s, name) {
+    const at = await standingPlace(page, s, name);
+    await page.mouse.click(at.x, at.y, {delay: 50});
 }
 const shots = (s) => JSON.stringify([s.arrowsLeft, s.goldEarned, s.centerShoot]);
 const screenshotFolder = process.env.ARCHERY_PHONE_PNG;
@@ -222,6 +231,74 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     await expectProgress(page, progress);
     assert.deepEqual(problems, []);
   });
+
+  await t.test(
+      'progress backed up in settings restores into a fresh browser; a damaged backup changes nothing', async () => {
+          const dump = (p) => p.evaluate(() => Module.UTF8ToString(Module._archery_save_dump()));
+          const openSettings = async (p) => {
+              await click(p, await waitFor(p, 'the home screen', settled('HomeLevel')), 'settingsButton');
+              return waitFor(
+                  p, 'the settings panel',
+                  (s) => (s.ui || []).some((e) => e.name === 'restoreButton' && e.interactable));
+          };
+          await page.keyboard.press('Escape');  // home from the select screen, where the restart's check ended
+          const saved = await dump(page);
+          assert.match(saved, /"files"/, 'the page gives the save dump');
+          const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'archery-downloads-'));
+          t.after(() => fs.rmSync(downloads, {recursive: true, force: true}));
+          const cdp = await page.createCDPSession();
+          await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+          const settingsPanel = await openSettings(page);
+          await picture(page, 'settings-16x9');
+          await click(page, settingsPanel, 'backupButton');
+          const today = new Date();
+          const day = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
+                          .map((n) => String(n).padStart(2, '0'))
+                          .join('-');
+          const backup = path.join(downloads, `archery-progress-${day}.archery`);
+          for (let tries = 0; !fs.existsSync(backup) && tries < 100; ++tries)
+              await new Promise((done) => setTimeout(done, 100));
+          assert.ok(fs.existsSync(backup), `downloaded as ${path.basename(backup)} (${fs.readdirSync(downloads)})`);
+          assert.match(fs.readFileSync(backup, 'latin1'), /^ARCHERY PROGRESS\n/);
+          await page.keyboard.press('Escape');
+
+          // A browser that never saw the game: its storage is its own.
+          const fresh = await browser.createBrowserContext();
+          t.after(() => fresh.close().catch(() => {}));
+          const other = await fresh.newPage();
+          watchForProblems(other, problems, server);
+          await other.goto(server.url);
+          const restore = async (file) => {
+              const [chooser] = await Promise.all([
+                  other.waitForFileChooser({timeout: 10000}), click(other, await openSettings(other), 'restoreButton')
+              ]);
+              await chooser.accept([file]);
+          };
+          await waitFor(other, 'the home screen', settled('HomeLevel'));
+          assert.notEqual(await dump(other), saved, 'a fresh browser starts with no progress');
+          await restore(backup);
+          // The game starts again from home.
+          await waitFor(other, 'the home screen again', (s) => !(s.ui || []).some((e) => e.name === 'restoreButton'));
+          await picture(other, 'restored');
+          await expectProgress(other, progress);
+          assert.equal(await dump(other), saved, 'the same save dump as the one backed up');
+
+          // One byte changed in the middle: refused whole, with the reason shown.
+          const damaged = path.join(downloads, 'damaged.archery');
+          const bytes = fs.readFileSync(backup);
+          bytes[bytes.length >> 1] ^= 0x20;
+          fs.writeFileSync(damaged, bytes);
+          await other.keyboard.press('Escape');
+          await restore(damaged);
+          const refused = await waitFor(
+              other, 'the refusal', (s) => (s.ui || []).some((e) => e.name === 'progressMessage' && e.text));
+          assert.match(elementNamed(refused, 'progressMessage').text, /^Not restored/);
+          assert.equal(refused.scene, 'HomeLevel', 'the game stays where it was');
+          assert.equal(await dump(other), saved, 'the progress is unchanged');
+          await picture(other, 'settings-refused');
+          await other.close();
+          assert.deepEqual(problems, []);
+      });
 
   await t.test('a damaged stored file is set aside as on the desktop', async () => {
     // Damaged while no game runs on the page, which would copy its own over it.
