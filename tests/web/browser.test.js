@@ -334,8 +334,20 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       // A 19.5:9 phone: a fresh Level01, shot at once, then turned to portrait.
       await page.setViewport(phone(915, 412));
       await page.goto(server.url);
-      await tap(page, await waitFor(page, 'the home screen', settled('HomeLevel')), 'playButton');
+      // Full screen, asked for inside the press's own event as browsers demand.
+      await page.evaluate(() => {
+          window.fullscreenAsks = [];
+          const ask = Element.prototype.requestFullscreen;
+          Element.prototype.requestFullscreen = function(...args) {
+              window.fullscreenAsks.push(window.event && window.event.type);
+              return ask.apply(this, args);
+          };
+      });
+      await tap(page, await waitFor(page, 'the home screen', settled('HomeLevel')), 'fullscreenButton');
+      await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 5000});
+      assert.deepEqual(await page.evaluate(() => window.fullscreenAsks), ['pointerup'], 'asked from the press');
       await picture(page, 'home-19.5x9');
+      await tap(page, await summary(page), 'playButton');
       await tap(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
       const playing = await waitFor(page, 'Level01 in play', (s) => s.scene === 'Level01' && s.state === 'PLAYING');
       await picture(page, 'level-19.5x9');
@@ -380,6 +392,9 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       await waitFor(
           page, 'the pause panel after back',
           (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame'));
+      // Pressed again, on the pause panel, the button leaves full screen.
+      await tap(page, await summary(page), 'fullscreenButton');
+      await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
       await page.goBack();
       await waitFor(page, 'the level resumed after back', (s) => s.state === 'PLAYING');
       assert.equal(page.url(), url, 'back never left the page');
