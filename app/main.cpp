@@ -227,6 +227,7 @@ void WindowFrame(WindowRun& run) {
 
 #ifdef __EMSCRIPTEN__
 WindowRun* pageRun = nullptr;  // for the page's hook below
+bool pageFits = true;          // the page is in landscape (archery_page_fits)
 #endif
 
 int RunWindow(const Options& o) {
@@ -260,6 +261,7 @@ int RunWindow(const Options& o) {
     // page cannot close itself, so a quit request (the home screen's Quit)
     // leaves the game running.
     pageRun = run.release();
+    if (!pageFits) engine.PushAppEvent(AppEvent::Covered);
     emscripten_set_main_loop_arg([](void* r) { WindowFrame(*static_cast<WindowRun*>(r)); }, pageRun, 0, 0);
 #else
     while (!Quitting()) WindowFrame(*run);
@@ -283,7 +285,8 @@ int RefuseSecondCopy(const Options& o) {
 #ifdef __EMSCRIPTEN__
 // For the page (and its tests): the summary a headless run would print, of
 // the last frame drawn, with the UI's elements, and what the data store
-// holds (gold, each level's stars). Empty before the first frame.
+// holds (gold, each level's stars), and whether the game is away (hidden or
+// covered). Empty before the first frame.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     static std::string text;
     if (!pageRun) return "{}";
@@ -292,6 +295,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     nlohmann::json stars = nlohmann::json::array();
     for (const LevelData& level : data.GetLevelDataList()) stars.push_back(level.levelStars);
     summary["saved"] = {{"gold", data.GetGoldStorage()}, {"stars", stars}};
+    summary["away"] = pageRun->engine.inBackground();
     text = summary.dump();
     return text.c_str();
 }
@@ -345,11 +349,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int archery_restore_backup() {
     return restored ? 1 : 0;
 }
 
-// The page turned to portrait (where the game does not fit) or back: the
-// same as the app leaving for the background and coming back, so a level
-// waits on its pause panel.
+// The page turned to portrait (where the game does not fit, and the page
+// covers it with its "turn your phone" screen) or back: the game is away as in
+// the background, a level waiting on its pause panel, until both the page is
+// shown and it fits again. A page that starts in portrait starts covered.
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_fits(int fits) {
-    if (pageRun) pageRun->engine.PushAppEvent(fits ? AppEvent::Foreground : AppEvent::Background);
+    if (pageRun && pageFits != (fits != 0)) pageRun->engine.PushAppEvent(fits ? AppEvent::Uncovered : AppEvent::Covered);
+    pageFits = fits != 0;
 }
 #endif
 

@@ -167,6 +167,17 @@ async function click(page, s, name) {
     const at = await standingPlace(page, s, name);
     await page.mouse.click(at.x, at.y, {delay: 50});
 }
+// The page hidden or shown, as a phone's browser reports it.
+const hidePage = (page, hidden) => page.evaluate((hidden) => {
+    if (hidden) {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    } else {
+        delete document.hidden;
+        delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 const shots = (s) => JSON.stringify([s.arrowsLeft, s.goldEarned, s.centerShoot]);
 const screenshotFolder = process.env.ARCHERY_PHONE_PNG;
 async function picture(page, name) {
@@ -357,7 +368,14 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
           await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex',
           'the turn-your-phone screen shows');
       await picture(page, 'portrait');
+      // Hidden while turned, turned back while hidden: still away until shown.
+      await hidePage(page, true);
       await page.setViewport(phone(915, 412));
+      await new Promise((done) => setTimeout(done, 500));
+      const hiddenStill = await summary(page);
+      assert.equal(hiddenStill.away, true, 'away while the page is hidden, whichever way it is turned');
+      assert.equal(hiddenStill.timeLeft, turned.timeLeft);
+      await hidePage(page, false);
       const back = await waitFor(
           page, 'the pause panel in landscape',
           (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame' && e.interactable));
@@ -368,17 +386,9 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       await waitFor(page, 'the level resumed', (s) => s.state === 'PLAYING');
 
       // The page hidden (another app, the phone locked) pauses the level.
-      await page.evaluate(() => {
-          Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
-          Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-          document.dispatchEvent(new Event('visibilitychange'));
-      });
+      await hidePage(page, true);
       await waitFor(page, 'the level paused while hidden', (s) => s.state === 'PAUSED');
-      await page.evaluate(() => {
-          delete document.hidden;
-          delete document.visibilityState;
-          document.dispatchEvent(new Event('visibilitychange'));
-      });
+      await hidePage(page, false);
       await tap(
           page,
           await waitFor(
