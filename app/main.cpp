@@ -354,7 +354,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int archery_restore_backup() {
 // the background, a level waiting on its pause panel, until both the page is
 // shown and it fits again. A page that starts in portrait starts covered.
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_fits(int fits) {
-    if (pageRun && pageFits != (fits != 0)) pageRun->engine.PushAppEvent(fits ? AppEvent::Uncovered : AppEvent::Covered);
+    if (pageRun && pageFits != (fits != 0))
+        pageRun->engine.PushAppEvent(fits ? AppEvent::Uncovered : AppEvent::Covered);
     pageFits = fits != 0;
 }
 #endif

@@ -102,7 +102,7 @@ private:
     std::unique_ptr<Internal> internal_;
     uint64_t frame_ = 0;
     bool suspended_ = false;
-    unsigned away_ = 0;  // the reasons for being in the background, one bit each
+    unsigned away_ = 0;                     // the reasons for being in the background, one bit each
     bool pointerHeld_[2] = {false, false};  // per PointerDevice: a press delivered to the input actions
     bool rendering_ = true;
     std::function<void(const PointerEvent&)> pointerObserver_;
