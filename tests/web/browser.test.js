@@ -409,9 +409,50 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       await waitFor(page, 'the level resumed after back', (s) => s.state === 'PLAYING');
       assert.equal(page.url(), url, 'back never left the page');
 
-      // A 4:3 tablet-shaped window re-fits too.
+      // A notch of 44 CSS px on the left: this browser has none, so the
+      // inset the page reads from env(safe-area-inset-left) is set on the
+      // element that carries it. The HUD moves inside it.
+      const rectOf = (s, name) => elementNamed(s, name).rect;
+      const plain = rectOf(await summary(page), 'LevelPill');
+      const notch = 44 * (await pixelRatio(page));
+      await page.evaluate(() => {
+          document.getElementById('insets').style.paddingLeft = '44px';
+          window.dispatchEvent(new Event('resize'));
+      });
+      const inset = await waitFor(
+          page, 'the HUD inside the safe area',
+          new Function('s', `const e = (s.ui || []).find((e) => e.name === 'LevelPill');
+                             return e && e.rect[0] > ${plain[0] + 1};`));
+      assert.ok(Math.abs(rectOf(inset, 'LevelPill')[0] - plain[0] - notch) < 2, 'moved in by the notch');
+      for (const e of inset.ui.filter((e) => e.interactable))
+          assert.ok(e.rect[0] >= notch - 1, `${e.name} is clear of the notch`);
+      await picture(page, 'level-19.5x9-notch');
+      await page.evaluate(() => {
+          document.getElementById('insets').style.paddingLeft = '';
+          window.dispatchEvent(new Event('resize'));
+      });
+
+      // A 4:3 tablet-shaped window and a 21:9 phone re-fit too, the
+      // settings panel with them, whole on the screen.
       await page.setViewport(phone(800, 600));
       await picture(page, 'level-4x3');
+      await tap(page, await summary(page), 'Settings');
+      const fitted = async (shape) => {
+          const s = await waitFor(
+              page, `the settings panel at ${shape}`,
+              (s) => (s.ui || []).some((e) => e.name === 'restoreButton' && e.interactable));
+          const [w, h] = await page.evaluate(() => [document.getElementById('canvas').width,
+                                                    document.getElementById('canvas').height]);
+          for (const name of ['musicToggle', 'highContrastToggle', 'backupButton', 'restoreButton', 'ClosePanel']) {
+              const [x, y, ew, eh] = rectOf(s, name);
+              assert.ok(x >= 0 && y >= 0 && x + ew <= w && y + eh <= h, `${name} is on the screen at ${shape}`);
+          }
+          await picture(page, `settings-${shape}`);
+      };
+      await fitted('4x3');
+      await page.setViewport(phone(960, 412));
+      await fitted('21x9');
+      await page.keyboard.press('Escape');
       assert.deepEqual(problems, []);
   });
 
