@@ -15,11 +15,15 @@
 namespace {
 constexpr const char* homeScene = "HomeLevel";
 
+// The panel is a template copied into any scene: the scene's own fade is
+// found when it is needed.
 FadeEffect* SceneFade() {
     Scene* scene = Scenes::activeScene();
     if (!scene) return nullptr;
-    for (SceneObject* root : scene->rootObjects())
-        for (FadeEffect* fade : root->FindAllInChildren<FadeEffect>()) return fade;
+    for (SceneObject* root : scene->rootObjects()) {
+        const std::vector<FadeEffect*> fades = root->FindAllInChildren<FadeEffect>();
+        if (!fades.empty()) return fades.front();
+    }
     return nullptr;
 }
 }  // namespace

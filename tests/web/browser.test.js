@@ -293,6 +293,17 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
           await picture(other, 'restored');
           await expectProgress(other, progress);
           assert.equal(await dump(other), saved, 'the same save dump as the one backed up');
+    // And kept in the browser's storage.
+    await other.waitForFunction(() => Module.storageIdle === true, {timeout: 5000});
+    await other.reload();
+    await waitFor(other, 'the home screen after a reload', settled('HomeLevel'));
+    // (The start counted one more launch.)
+    const launchesAside = (text) => {
+      const j = JSON.parse(text);
+      delete j.prefs.VIDEO_AD_TAG;
+      return j;
+    };
+    assert.deepEqual(launchesAside(await dump(other)), launchesAside(saved), 'the restored progress survives a reload');
 
           // One byte changed in the middle: refused whole, with the reason shown.
           const damaged = path.join(downloads, 'damaged.archery');
