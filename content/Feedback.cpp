@@ -99,9 +99,10 @@ void RegisterFeedbackTemplates() {
     // A dozen sparks: each redraws its own patch of screen every frame, so a
     // few larger ones cost less than many small ones and read as the same burst.
     Templates::Register("BullseyeBurst", [] {
-        return BurstOf("BullseyeBurst", {Dot("spark_gold", "#FFD54A", 18), Dot("spark_white", "#FFFFFF", 14),
-                                         Dot("spark_red", "#FF6B4A", 14)},
-                       12, 100.f, 260.f, 5.f, 7.f, 0.6f);
+        return BurstOf(
+            "BullseyeBurst",
+            {Dot("spark_gold", "#FFD54A", 18), Dot("spark_white", "#FFFFFF", 14), Dot("spark_red", "#FF6B4A", 14)}, 12,
+            100.f, 260.f, 5.f, 7.f, 0.6f);
     });
     Templates::Register("GhostShimmer", [] {
         return BurstOf("GhostShimmer", {Dot("shimmer_cyan", "#7FF6FF", 14), Dot("shimmer_white", "#FFFFFF", 10)}, 12,
