@@ -295,3 +295,29 @@ TEST(TextureCacheRaster, DropsWhatWasNotAskedForSinceAFrame) {
 }
 
 }  // namespace
+
+// Two changes that cross, a tall bar and a wide one, redraw the pixels they
+// cover, not the square around them; and what is redrawn is what a whole
+// draw gives.
+class CrossingChangeTest : public RenderTest {};
+
+TEST_F(CrossingChangeTest, RedrawsWhatTheChangesCoverNotTheBoxAroundThem) {
+    SpriteRenderer* bars[2] = {};
+    StartDrawnIn(160, 90, [&bars] {
+        MakeCamera(1.f);  // 45 px a unit: 20 px of picture draw as 9
+        MakeSprite("Backdrop", Box("#3070c0", 360, 200), {0.f, 0.f, 0.f}, 0);
+        bars[0] = MakeSprite("Tall", Box("#c02020", 20, 140), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+        bars[1] = MakeSprite("Wide", Box("#20c020", 140, 20), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+    });
+    backend->scene().SetOutputKeepsPixels(true);
+    Frames(2);
+    for (SpriteRenderer* bar : bars) bar->color.a = 0.5f;
+    Frames(1);
+    // Each bar 9 x 63 px, 12 x 66 with the pixel round it as cut to whole
+    // pixels: the two make a cross of 1440 px, their square 66 x 66 = 4356.
+    EXPECT_EQ(backend->scene().stats().redrawn, 2 * 12 * 66 - 12 * 12);
+    const std::vector<unsigned> drawn = backend->Pixels();
+    backend->scene().SetIncremental(false);
+    backend->Render();
+    EXPECT_EQ(drawn, backend->Pixels());
+}
