@@ -1141,14 +1141,15 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOut
     SDL_RenderFlush(renderer_);
     if (resumed)
         for (const SDL_Rect& r : rects) CopyUnder(r, false);
-    else
-        CopyUnder(screen, false);
     underSaved_ = true;
-    // The veil over all of it, then what lies on the veil.
-    for (int y = 0; y < outH_; ++y)
-        BlendOver(under_.data() + size_t(y) * size_t(outW_),
-                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
-                  size_t(outW_), f.commands[veil].color);
+    // The veil over all of it, then what lies on the veil. A first veiled
+    // frame keeps each row beneath as it goes, while the row is at hand.
+    for (int y = 0; y < outH_; ++y) {
+        Uint32* kept = under_.data() + size_t(y) * size_t(outW_);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        if (!resumed) std::memcpy(kept, out, size_t(outW_) * 4);
+        BlendOver(kept, out, size_t(outW_), f.commands[veil].color);
+    }
     Execute(f, nullptr, veil + 1, n);
     KeepDrawn(veil);
     keptValid_ = true;
