@@ -117,6 +117,74 @@ void BlendPixels(const Uint32* src, Uint32* dst, int count, bool abgr) {
     for (; i < count; ++i) dst[i] = BlendPixel(abgr ? SwapRedBlue(src[i]) : src[i], dst[i], abgr);
 }
 
+// x / 255 for x up to 255 * 255, exactly.
+inline Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Where SDL's scaled blit reads from and writes to for a copy of `src` at
+// `dst` inside `clip`: its own arithmetic, in doubles, rounded as it rounds.
+bool ScaledRects(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const SDL_Rect& clip, SDL_Rect* fromOut,
+                 SDL_Rect* toOut) {
+    const double sw = double(dst.w) / src.w, sh = double(dst.h) / src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+    if (sx0 < 0) dx0 -= sx0 * sw, sx0 = 0;
+    if (sx1 > texW) dx1 -= (sx1 - texW) * sw, sx1 = texW;
+    if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
+    if (sy1 > texH) dy1 -= (sy1 - texH) * sh, sy1 = texH;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / sw, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / sh, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    SDL_Rect from{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    SDL_Rect to{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, texW, texH};
+    SDL_IntersectRect(&whole, &from, fromOut);
+    SDL_IntersectRect(&clip, &to, toOut);
+    return toOut->w > 0 && toOut->h > 0 && fromOut->w > 0 && fromOut->h > 0;
+}
+
+// A stretched copy, tinted by `tint`, blended onto ARGB8888 pixels as SDL's
+// generic scaled blitter does it: nearest pixel from the middle of each step,
+// tint, then the colour times its alpha over the rest. Checked against SDL
+// itself before use (ScaledBlendOk).
+void BlendScaled(const Uint32* pixels, int texW, int texH, bool abgr, const SDL_Rect& src, const SDL_Rect& dst,
+                 const SDL_Rect& clip, SDL_Color tint, Uint32* out, size_t outPitch, std::vector<int>* columns) {
+    SDL_Rect from{}, to{};
+    if (!ScaledRects(src, dst, texW, texH, clip, &from, &to)) return;
+    const int incy = (from.h << 16) / to.h, incx = (from.w << 16) / to.w;
+    columns->resize(size_t(to.w));
+    Uint32 posx = Uint32(incx / 2);
+    for (int x = 0; x < to.w; ++x, posx += Uint32(incx)) (*columns)[size_t(x)] = from.x + int(posx >> 16);
+    const Uint32 mod[3] = {tint.b, tint.g, tint.r};
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;  // c * 255 / 255 is c
+    Uint32 posy = Uint32(incy / 2);
+    for (int y = 0; y < to.h; ++y, posy += Uint32(incy)) {
+        const Uint32* row = pixels + size_t(from.y + int(posy >> 16)) * size_t(texW);
+        Uint32* d = out + size_t(to.y + y) * outPitch + size_t(to.x);
+        for (int x = 0; x < to.w; ++x) {
+            const Uint32 s = abgr ? SwapRedBlue(row[(*columns)[size_t(x)]]) : row[(*columns)[size_t(x)]];
+            const Uint32 a = Div255((s >> 24) * tint.a);
+            if (a == 0) continue;
+            if (a == 255 && white) {  // an untinted opaque pixel is copied
+                d[x] = s;
+                continue;
+            }
+            const Uint32 dp = d[x];
+            Uint32 o = 0;
+            for (int k = 0; k < 3; ++k) {
+                Uint32 c = s >> (8 * k) & 0xFFu;
+                if (!white) c = Div255(c * mod[k]);
+                if (a < 255) c = Div255(c * a);
+                o |= (c + Div255((255 - a) * (dp >> (8 * k) & 0xFFu))) << (8 * k);
+            }
+            o |= (a + Div255((255 - a) * (dp >> 24))) << 24;
+            d[x] = o;
+        }
+    }
+}
+
 // Each row's first and last pixel that shows (alpha above 0).
 std::vector<std::pair<int, int>> ShowingRows(const std::vector<Uint32>& pixels, int w, int h) {
     std::vector<std::pair<int, int>> rows(size_t(h), {0, 0});
@@ -393,6 +461,25 @@ void SceneRenderer::BlendRowsInPlace(const Uint32* pixels, const std::pair<int, 
     }
 }
 
+const SceneRenderer::Pixels* SceneRenderer::CopyPixels(const Command& c, Uint32 format, int tw, int th) {
+    // Its pixels are read back once it has been drawn in two frames: most
+    // pictures are drawn once and kept in the frame.
+    Pixels& p = copies_[c.serial];
+    if (p.lastUsed != frameNumber_) ++p.frames;
+    p.lastUsed = frameNumber_;
+    if (p.pixels.empty()) {
+        if (p.frames < 2 || p.failed || copyBytes_ + size_t(tw) * size_t(th) * 4 > (size_t(48) << 20)) return nullptr;
+        if (!ReadBack(c.texture, format, tw, th, &p.pixels)) {
+            p.failed = true;
+            return nullptr;
+        }
+        p.rows = ShowingRows(p.pixels, tw, th);
+        p.abgr = format == SDL_PIXELFORMAT_ABGR8888;
+        copyBytes_ += p.pixels.size() * 4;
+    }
+    return &p;
+}
+
 bool SceneRenderer::BlendCopyInPlace(const Command& c, const SDL_Rect* area) {
     // A plain copy of a picture with its own alpha, untinted, at its own size.
     if (!c.texture || c.serial == 0 || c.blend != SDL_BLENDMODE_BLEND || c.color.r != 255 || c.color.g != 255 ||
@@ -405,23 +492,109 @@ bool SceneRenderer::BlendCopyInPlace(const Command& c, const SDL_Rect* area) {
     if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return false;
     if (c.hasSrc && (c.src.x != 0 || c.src.y != 0 || c.src.w != tw || c.src.h != th)) return false;
     if (int(c.dst.w) != tw || int(c.dst.h) != th || !PixelBlendOk(format)) return false;
-    // Its pixels are read back once it has been drawn in two frames: most
-    // pictures are drawn once and kept in the frame.
-    Pixels& p = copies_[c.serial];
-    if (p.lastUsed != frameNumber_) ++p.frames;
-    p.lastUsed = frameNumber_;
-    if (p.pixels.empty()) {
-        if (p.frames < 2 || p.failed || copyBytes_ + size_t(tw) * size_t(th) * 4 > (size_t(48) << 20)) return false;
-        if (!ReadBack(c.texture, format, tw, th, &p.pixels)) {
-            p.failed = true;
-            return false;
-        }
-        p.rows = ShowingRows(p.pixels, tw, th);
-        p.abgr = format == SDL_PIXELFORMAT_ABGR8888;
-        copyBytes_ += p.pixels.size() * 4;
-    }
+    const Pixels* p = CopyPixels(c, format, tw, th);
+    if (!p) return false;
     // Placed where SDL's software renderer places a copy: its corner cut to whole pixels.
-    BlendRowsInPlace(p.pixels.data(), p.rows.data(), p.abgr, SDL_Rect{int(c.dst.x), int(c.dst.y), tw, th}, area);
+    BlendRowsInPlace(p->pixels.data(), p->rows.data(), p->abgr, SDL_Rect{int(c.dst.x), int(c.dst.y), tw, th}, area);
+    return true;
+}
+
+bool SceneRenderer::ScaledBlendOk(Uint32 format) {
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (!outputSurface_ || outputSurface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    int& known = format == SDL_PIXELFORMAT_ARGB8888 ? scaledArgbOk_ : scaledAbgrOk_;
+    if (known >= 0) return known == 1;
+    // A small picture of every alpha stretched and shrunk, cropped, clipped
+    // and tinted by SDL's own software renderer and by us, over the same
+    // pixels.
+    known = 0;
+    constexpr int kW = 96, kH = 64, kTw = 23, kTh = 17;
+    const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, kTw, kTh) : nullptr;
+    std::vector<Uint32> pic(size_t(kTw) * kTh), ours(size_t(kW) * kH), columns;
+    std::vector<int> cols;
+    for (int i = 0; i < kTw * kTh; ++i) {
+        const Uint32 a = Uint32(i * 37 % 256), x = Uint32(i * 11 % 256), y = Uint32(i * 5 % 256);
+        pic[size_t(i)] = (i % 7 == 0 ? 0u : i % 5 == 0 ? 255u : a) << 24 | x << 16 | (255 - x) << 8 | y;
+    }
+    bool same = t && SDL_UpdateTexture(t, nullptr, pic.data(), kTw * 4) == 0 &&
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0 &&
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest) == 0;
+    struct Case {
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_Rect clip;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {{0, 0, kTw, kTh}, {3.7f, 2.2f, 61.6f, 40.9f}, {0, 0, kW, kH}, {255, 255, 255, 255}},
+        {{0, 0, kTw, kTh}, {10.f, 9.f, 17.f, 11.f}, {0, 0, kW, kH}, {255, 255, 255, 160}},
+        {{2, 3, 15, 11}, {5.5f, 1.f, 80.f, 55.f}, {17, 9, 41, 23}, {250, 120, 7, 201}},
+        {{0, 0, kTw, kTh}, {0.f, 0.f, 95.f, 63.f}, {31, 0, 3, 64}, {255, 255, 255, 1}},
+        {{1, 0, 21, kTh}, {40.f, 20.f, 29.f, 19.f}, {45, 21, 50, 40}, {99, 255, 255, 255}},
+    };
+    for (const Case& k : cases) {
+        if (!same) break;
+        for (int i = 0; i < kW * kH; ++i) {
+            const Uint32 v = Uint32(i * 13 % 256), w = Uint32(i * 3 % 256);
+            ours[size_t(i)] = static_cast<Uint32*>(out->pixels)[i] = w << 24 | v << 16 | w << 8 | (255 - v);
+        }
+        SDL_SetTextureColorMod(t, k.tint.r, k.tint.g, k.tint.b);
+        SDL_SetTextureAlphaMod(t, k.tint.a);
+        SDL_RenderSetClipRect(r, &k.clip);
+        same = SDL_RenderCopyF(r, t, &k.src, &k.dst) == 0;
+        SDL_RenderFlush(r);
+        const SDL_Rect at{int(k.dst.x), int(k.dst.y), int(k.dst.w), int(k.dst.h)};
+        BlendScaled(pic.data(), kTw, kTh, abgr, k.src, at, k.clip, k.tint, ours.data(), kW, &cols);
+        same = same && out->pitch == kW * 4 && std::memcmp(out->pixels, ours.data(), ours.size() * 4) == 0;
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (r) SDL_DestroyRenderer(r);
+    if (out) SDL_FreeSurface(out);
+    known = same ? 1 : 0;
+    return same;
+}
+
+bool SceneRenderer::BlendScaledInPlace(const Command& c, const SDL_Rect* area) {
+    // A stretched copy of a picture with its own alpha, tinted or not.
+    (void)area;  // the renderer's clip is what SDL clips to
+    if (!c.texture || c.serial == 0 || c.blend != SDL_BLENDMODE_BLEND || !targets_ || !incrementalOn_) return false;
+    SDL_Surface* s = outputSurface_;
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return false;
+    SDL_ScaleMode mode{};
+    if (SDL_GetTextureScaleMode(c.texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+    float sx = 0.f, sy = 0.f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.f || sy != 1.f || view.x != 0 || view.y != 0) return false;
+    const SDL_Rect whole{0, 0, tw, th};
+    SDL_Rect src = whole;
+    if (c.hasSrc && !SDL_IntersectRect(&c.src, &whole, &src)) return false;
+    // Placed as SDL's software renderer places it: each figure cut to a whole pixel.
+    const SDL_Rect at{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
+    // At its own size it is an unscaled blit; reaching past the output, SDL
+    // stretches it into a picture of its own first.
+    if ((at.w == src.w && at.h == src.h) || at.w <= 0 || at.h <= 0) return false;
+    if (at.x < 0 || at.y < 0 || at.x + at.w > s->w || at.y + at.h > s->h) return false;
+    if (!ScaledBlendOk(format)) return false;
+    const Pixels* p = CopyPixels(c, format, tw, th);
+    if (!p) return false;
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(renderer_, &set);
+        const SDL_Rect screen = clip;
+        if (!SDL_IntersectRect(&screen, &set, &clip)) return true;  // nothing of it shows
+    }
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    BlendScaled(p->pixels.data(), tw, th, p->abgr, src, at, clip, c.color, static_cast<Uint32*>(s->pixels),
+                size_t(s->pitch) / 4, &columns_);
     return true;
 }
 
@@ -437,11 +610,19 @@ bool SceneRenderer::ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, 
     if (ok) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
+        // Its own pixels, whatever tint the copy at hand gives it.
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         pixels->resize(size_t(w) * size_t(h));
         ok = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
              SDL_RenderReadPixels(renderer_, nullptr, format, pixels->data(), w * 4) == 0;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
     }
     SDL_SetRenderTarget(renderer_, was);
     if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
@@ -571,7 +752,8 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, 
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            if ((c.kind == K::Copy || (c.angle == 0.0 && c.flip == 0 && !c.turned)) && BlendCopyInPlace(c, area)) {
+            if ((c.kind == K::Copy || (c.angle == 0.0 && c.flip == 0 && !c.turned)) &&
+                (BlendCopyInPlace(c, area) || BlendScaledInPlace(c, area))) {
                 break;
             } else if (c.kind == K::Copy) {
                 SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);

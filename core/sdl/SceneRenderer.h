@@ -201,6 +201,15 @@ private:
     /// its picture's pixels, read back once it is drawn in a second frame;
     /// false when it cannot be, and SDL draws it.
     bool BlendCopyInPlace(const Command& c, const SDL_Rect* area);
+    /// Stretched copies are blended by BlendScaled to the very pixels SDL's
+    /// software renderer gives (found once, by trying both).
+    bool ScaledBlendOk(Uint32 format);
+    /// A stretched copy, tinted or not, blended by the processor from its
+    /// picture's pixels, as BlendCopyInPlace; false when SDL draws it.
+    bool BlendScaledInPlace(const Command& c, const SDL_Rect* area);
+    struct Pixels;
+    /// The picture's pixels, read back once it is drawn in a second frame; null when SDL draws it.
+    const Pixels* CopyPixels(const Command& c, Uint32 format, int tw, int th);
     /// The texture's pixels in its own format; false when they cannot be read.
     bool ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, std::vector<Uint32>* pixels);
     void DropCopies() {
@@ -349,5 +358,7 @@ private:
     };
     std::unordered_map<uint64_t, Pixels> copies_;  // by texture serial
     size_t copyBytes_ = 0;
-    int blendArgbOk_ = -1, blendAbgrOk_ = -1;  // PixelBlendOk: not tried yet, no, yes
+    int blendArgbOk_ = -1, blendAbgrOk_ = -1;    // PixelBlendOk: not tried yet, no, yes
+    int scaledArgbOk_ = -1, scaledAbgrOk_ = -1;  // ScaledBlendOk: the same
+    std::vector<int> columns_;                   // BlendScaled's source column of each output one
 };
