@@ -330,7 +330,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int ri
 // do some things only inside the press's own event (going full screen,
 // opening a file chooser), which SDL hands to the game only a frame later.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_control_at(float x, float y) {
-    UiControl* control = UiSystem::ControlAt({x, y});
+    UiControl* control = pageRun ? UiSystem::ControlAt({x, y}) : nullptr;
     return control ? control->sceneObject()->name.c_str() : "";
 }
 

@@ -96,9 +96,10 @@ void RegisterFeedbackTemplates() {
                      1.2f);
     });
     Templates::Register("BullseyeBurst", [] {
-        return BurstOf("BullseyeBurst", {Dot("spark_gold", "#FFD54A", 16), Dot("spark_white", "#FFFFFF", 12),
-                                         Dot("spark_red", "#FF6B4A", 12)},
-                       18, 100.f, 260.f, 5.f, 7.f, 0.6f);
+        return BurstOf(
+            "BullseyeBurst",
+            {Dot("spark_gold", "#FFD54A", 16), Dot("spark_white", "#FFFFFF", 12), Dot("spark_red", "#FF6B4A", 12)}, 18,
+            100.f, 260.f, 5.f, 7.f, 0.6f);
     });
     Templates::Register("GhostShimmer", [] {
         return BurstOf("GhostShimmer", {Dot("shimmer_cyan", "#7FF6FF", 14), Dot("shimmer_white", "#FFFFFF", 10)}, 12,
