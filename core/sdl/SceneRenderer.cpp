@@ -101,16 +101,33 @@ void BlendPixels(const Uint32* src, Uint32* dst, int count, bool abgr) {
             s = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0x00FF00FF), s),
                              _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
         }
+        const __m128i whole = _mm_cmpeq_epi32(alpha, full);
+        if (_mm_movemask_epi8(whole) == 0xFFFF) {  // the inside of a picture: a copy
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i mixed = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
                                                two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
-        const __m128i whole = _mm_cmpeq_epi32(alpha, full);
         const __m128i out = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, mixed));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                          _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out)));
     }
 #endif
     for (; i < count; ++i) dst[i] = BlendPixel(abgr ? SwapRedBlue(src[i]) : src[i], dst[i], abgr);
+}
+
+// Each row's first and last pixel that shows (alpha above 0).
+std::vector<std::pair<int, int>> ShowingRows(const std::vector<Uint32>& pixels, int w, int h) {
+    std::vector<std::pair<int, int>> rows(size_t(h), {0, 0});
+    for (size_t y = 0; y < rows.size(); ++y) {
+        const Uint32* row = pixels.data() + y * size_t(w);
+        int x0 = 0, x1 = w;
+        while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
+        while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
+        rows[y] = {x0, x1};
+    }
+    return rows;
 }
 
 }  // namespace
@@ -141,7 +158,15 @@ bool SceneRenderer::Draw() {
     // Kept turns go when not drawn for a while.
     if (turns_.size() > 4096) {
         DropTurned();
-    } else if (frameNumber_ % 120 == 0) {
+    }
+    if (frameNumber_ % 120 == 0) {
+        std::erase_if(copies_, [this](auto& entry) {
+            if (entry.second.lastUsed + 120 >= frameNumber_) return false;
+            copyBytes_ -= entry.second.pixels.size() * 4;
+            return true;
+        });
+    }
+    if (frameNumber_ % 120 == 0 && !turns_.empty()) {
         std::erase_if(turns_, [this](auto& entry) {
             const Turn& t = entry.second;
             if (t.lastUsed + 120 >= frameNumber_) return false;
@@ -174,6 +199,7 @@ bool SceneRenderer::Draw() {
         texts_.StopKeepingBefore(textsPreparedFor_);
         finishes_.clear();
         DropTurned();
+        DropCopies();
         parts_.clear();
     }
     return drawn;
@@ -341,24 +367,87 @@ bool SceneRenderer::BlendableByUs(const Command& c) {
 }
 
 bool SceneRenderer::BlendTurnedInPlace(const Command& c, const SDL_Rect* area) {
-    if (!BlendableByUs(c)) return false;
+    if (!BlendableByUs(c) || !incrementalOn_) return false;
     SDL_Surface* s = outputSurface_;
     if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
     const SDL_Rect at{int(c.dst.x) - c.turnedX, int(c.dst.y) - c.turnedY, c.turnedW, c.turnedH};
+    BlendRowsInPlace(c.turnedPixels, c.turnedRows, c.turnedAbgr, at, area);
+    return true;
+}
+
+void SceneRenderer::BlendRowsInPlace(const Uint32* pixels, const std::pair<int, int>* rows, bool abgr,
+                                     const SDL_Rect& at, const SDL_Rect* area) {
+    SDL_Surface* s = outputSurface_;
     const SDL_Rect screen{0, 0, outW_, outH_};
     SDL_Rect clip{};
     SDL_Rect cut{};
-    if (!SDL_IntersectRect(&screen, area ? area : &screen, &clip) || !SDL_IntersectRect(&at, &clip, &cut)) return true;
+    if (!SDL_IntersectRect(&screen, area ? area : &screen, &clip) || !SDL_IntersectRect(&at, &clip, &cut)) return;
     SDL_RenderFlush(renderer_);  // what was queued before lands first
     for (int y = cut.y; y < cut.y + cut.h; ++y) {
-        const std::pair<int, int> shows = c.turnedRows[y - at.y];
+        const std::pair<int, int> shows = rows[y - at.y];
         const int x0 = std::max(cut.x, at.x + shows.first), x1 = std::min(cut.x + cut.w, at.x + shows.second);
         if (x1 <= x0) continue;
-        const Uint32* from = c.turnedPixels + size_t(y - at.y) * size_t(at.w) + size_t(x0 - at.x);
+        const Uint32* from = pixels + size_t(y - at.y) * size_t(at.w) + size_t(x0 - at.x);
         Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)) + x0;
-        BlendPixels(from, to, x1 - x0, c.turnedAbgr);
+        BlendPixels(from, to, x1 - x0, abgr);
     }
+}
+
+bool SceneRenderer::BlendCopyInPlace(const Command& c, const SDL_Rect* area) {
+    // A plain copy of a picture with its own alpha, untinted, at its own size.
+    if (!c.texture || c.serial == 0 || c.blend != SDL_BLENDMODE_BLEND || c.color.r != 255 || c.color.g != 255 ||
+        c.color.b != 255 || c.color.a != 255 || !targets_ || !incrementalOn_)
+        return false;
+    SDL_Surface* s = outputSurface_;
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return false;
+    if (c.hasSrc && (c.src.x != 0 || c.src.y != 0 || c.src.w != tw || c.src.h != th)) return false;
+    if (int(c.dst.w) != tw || int(c.dst.h) != th || !PixelBlendOk(format)) return false;
+    // Its pixels are read back once it has been drawn in two frames: most
+    // pictures are drawn once and kept in the frame.
+    Pixels& p = copies_[c.serial];
+    if (p.lastUsed != frameNumber_) ++p.frames;
+    p.lastUsed = frameNumber_;
+    if (p.pixels.empty()) {
+        if (p.frames < 2 || p.failed || copyBytes_ + size_t(tw) * size_t(th) * 4 > (size_t(48) << 20)) return false;
+        if (!ReadBack(c.texture, format, tw, th, &p.pixels)) {
+            p.failed = true;
+            return false;
+        }
+        p.rows = ShowingRows(p.pixels, tw, th);
+        p.abgr = format == SDL_PIXELFORMAT_ABGR8888;
+        copyBytes_ += p.pixels.size() * 4;
+    }
+    // Placed where SDL's software renderer places a copy: its corner cut to whole pixels.
+    BlendRowsInPlace(p.pixels.data(), p.rows.data(), p.abgr, SDL_Rect{int(c.dst.x), int(c.dst.y), tw, th}, area);
     return true;
+}
+
+bool SceneRenderer::ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, std::vector<Uint32>* pixels) {
+    // Copied as it is onto a target of its own format, and read from there.
+    SDL_Texture* target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        pixels->resize(size_t(w) * size_t(h));
+        ok = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, format, pixels->data(), w * 4) == 0;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, was);
+    if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_DestroyTexture(target);
+    if (!ok) pixels->clear();
+    return ok;
 }
 
 void SceneRenderer::Turned(Command& c) {
@@ -432,16 +521,8 @@ void SceneRenderer::Turned(Command& c) {
             turn.pixels.resize(size_t(turn.w) * size_t(turn.h));
             turn.abgr = made == SDL_PIXELFORMAT_ABGR8888;
             if (SDL_RenderReadPixels(renderer_, nullptr, made, turn.pixels.data(), turn.w * 4) != 0) turn.pixels = {};
-            // Each row's first and last pixel that shows: a turned arrow fills
-            // a thin slant of its square.
-            turn.rows.assign(turn.pixels.empty() ? 0 : size_t(turn.h), {0, 0});
-            for (size_t y = 0; y < turn.rows.size(); ++y) {
-                const Uint32* row = turn.pixels.data() + y * size_t(turn.w);
-                int x0 = 0, x1 = turn.w;
-                while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
-                while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
-                turn.rows[y] = {x0, x1};
-            }
+            // A turned arrow fills a thin slant of its square.
+            if (!turn.pixels.empty()) turn.rows = ShowingRows(turn.pixels, turn.w, turn.h);
         }
         SDL_SetRenderTarget(renderer_, was);
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -490,7 +571,9 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, 
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            if (c.kind == K::Copy) {
+            if ((c.kind == K::Copy || (c.angle == 0.0 && c.flip == 0 && !c.turned)) && BlendCopyInPlace(c, area)) {
+                break;
+            } else if (c.kind == K::Copy) {
                 SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
             } else if (c.turned && BlendTurnedInPlace(c, area)) {
                 break;
@@ -1058,14 +1141,15 @@ bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOut
     SDL_RenderFlush(renderer_);
     if (resumed)
         for (const SDL_Rect& r : rects) CopyUnder(r, false);
-    else
-        CopyUnder(screen, false);
     underSaved_ = true;
-    // The veil over all of it, then what lies on the veil.
-    for (int y = 0; y < outH_; ++y)
-        BlendOver(under_.data() + size_t(y) * size_t(outW_),
-                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
-                  size_t(outW_), f.commands[veil].color);
+    // The veil over all of it, then what lies on the veil. A first veiled
+    // frame keeps each row beneath as it goes, while the row is at hand.
+    for (int y = 0; y < outH_; ++y) {
+        Uint32* kept = under_.data() + size_t(y) * size_t(outW_);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        if (!resumed) std::memcpy(kept, out, size_t(outW_) * 4);
+        BlendOver(kept, out, size_t(outW_), f.commands[veil].color);
+    }
     Execute(f, nullptr, veil + 1, n);
     KeepDrawn(veil);
     keptValid_ = true;

@@ -58,7 +58,8 @@ public:
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
-    /// Draws every frame in full, as if nothing were kept (for comparisons).
+    /// Draws every frame in full, as if nothing were kept, and all of it by
+    /// SDL (for comparisons).
     void SetIncremental(bool on) { incrementalOn_ = on; }
     /// The output keeps its pixels from one frame to the next (an offscreen
     /// surface does; a window's buffers need not): frames are drawn on it
@@ -95,6 +96,7 @@ public:
     /// Drops every cached texture; the next Draw rasterises what it shows again.
     void ReleaseCaches() {
         DropTurned();
+        DropCopies();
         textures_.Clear();
         texts_.Clear();
     }
@@ -192,6 +194,19 @@ private:
     bool BlendTurnedInPlace(const Command& c, const SDL_Rect* area);
     /// A copy from a kept turn whose pixels BlendPixels can blend (untinted).
     static bool BlendableByUs(const Command& c);
+    /// Pixels with their rows' showing parts, blended onto the output at `at`, inside `area`.
+    void BlendRowsInPlace(const Uint32* pixels, const std::pair<int, int>* rows, bool abgr, const SDL_Rect& at,
+                          const SDL_Rect* area);
+    /// A plain untinted copy at its own size blended by the processor from
+    /// its picture's pixels, read back once it is drawn in a second frame;
+    /// false when it cannot be, and SDL draws it.
+    bool BlendCopyInPlace(const Command& c, const SDL_Rect* area);
+    /// The texture's pixels in its own format; false when they cannot be read.
+    bool ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, std::vector<Uint32>* pixels);
+    void DropCopies() {
+        copies_.clear();
+        copyBytes_ = 0;
+    }
     /// The commands at the start of the frame's list that the kept base
     /// holds composed (see BuildBase); 0 when there is none to start from.
     size_t Base(const Frame& f, size_t under);
@@ -324,5 +339,15 @@ private:
     };
     std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
     size_t turnBytes_ = 0;
+    struct Pixels {
+        std::vector<Uint32> pixels;             // read back from the texture
+        std::vector<std::pair<int, int>> rows;  // of each row, the part that shows
+        bool abgr = false;
+        bool failed = false;  // could not be read: SDL draws it
+        int frames = 0;       // drawn in so far
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Pixels> copies_;  // by texture serial
+    size_t copyBytes_ = 0;
     int blendArgbOk_ = -1, blendAbgrOk_ = -1;  // PixelBlendOk: not tried yet, no, yes
 };

@@ -236,6 +236,19 @@ TEST_P(RedrawTest, WhatStaysUnderAMovingPictureIsKeptComposed) {
     ExpectSameAsFullDraw("the backdrop changed");
 }
 
+// A translucent picture that keeps moving is blended from its own pixels,
+// read back, instead of by SDL: to SDL's very pixels, clipped or not.
+TEST_P(RedrawTest, APictureBlendedByTheProcessorGivesSdlsPixels) {
+    panel->color = Color::white();  // untinted: copied at its own size
+    panel->Find<UiRect>()->sizeDelta = {480.f, 300.f};
+    for (int i = 0; i < 12; ++i) {
+        panel->Find<UiRect>()->anchoredPosition = {-300.f + float(36 * i), 150.f - float(12 * i)};
+        MoveDiscTo({30.f + float(5 * i), 50.f});  // through the panel, cutting it
+        Frames(1);
+        ExpectSameAsFullDraw("moving panel");
+    }
+}
+
 // A clock's old numbers leave the text cache while the clock goes on: what
 // went was not on screen, and a new texture may take a gone one's address.
 TEST_P(RedrawTest, TextsLeavingTheCacheRedrawOnlyWhatChanged) {
@@ -282,3 +295,29 @@ TEST(TextureCacheRaster, DropsWhatWasNotAskedForSinceAFrame) {
 }
 
 }  // namespace
+
+// Two changes that cross, a tall bar and a wide one, redraw the pixels they
+// cover, not the square around them; and what is redrawn is what a whole
+// draw gives.
+class CrossingChangeTest : public RenderTest {};
+
+TEST_F(CrossingChangeTest, RedrawsWhatTheChangesCoverNotTheBoxAroundThem) {
+    SpriteRenderer* bars[2] = {};
+    StartDrawnIn(160, 90, [&bars] {
+        MakeCamera(1.f);  // 45 px a unit: 20 px of picture draw as 9
+        MakeSprite("Backdrop", Box("#3070c0", 360, 200), {0.f, 0.f, 0.f}, 0);
+        bars[0] = MakeSprite("Tall", Box("#c02020", 20, 140), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+        bars[1] = MakeSprite("Wide", Box("#20c020", 140, 20), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+    });
+    backend->scene().SetOutputKeepsPixels(true);
+    Frames(2);
+    for (SpriteRenderer* bar : bars) bar->color.a = 0.5f;
+    Frames(1);
+    // Each bar 9 x 63 px, 12 x 66 with the pixel round it as cut to whole
+    // pixels: the two make a cross of 1440 px, their square 66 x 66 = 4356.
+    EXPECT_EQ(backend->scene().stats().redrawn, 2 * 12 * 66 - 12 * 12);
+    const std::vector<unsigned> drawn = backend->Pixels();
+    backend->scene().SetIncremental(false);
+    backend->Render();
+    EXPECT_EQ(drawn, backend->Pixels());
+}
