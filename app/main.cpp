@@ -318,6 +318,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_save_dump() {
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
     if (pageRun) pageRun->engine.PushAppEvent(AppEvent::Back);
 }
+// 1 when the game has a screen or panel to go back from (the page's back
+// then stays in the game), 0 on the bare home screen, where back leaves.
+extern "C" EMSCRIPTEN_KEEPALIVE int archery_can_go_back() { return pageRun && UiSystem::CanGoBack() ? 1 : 0; }
 
 // What a notch or rounded corner hides at each edge, in the canvas's pixels,
 // from the page's env(safe-area-inset-*).
