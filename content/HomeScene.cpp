@@ -279,25 +279,22 @@ void BuildHomeScene() {
     Button* shop = CaptionedButton(p, "shopButton", "menus/icon_shop", "Shop", Palette::warm,
                                    Place{bottomLeft, bottomLeft, {70.f, 100.f}, {kRoundButton, kRoundButton}});
     shop->onClick.AddListener(home, &HomeController::Shop);
-    // The round buttons of the top right, from the corner inwards. A page
-    // cannot close itself: in a browser there is no Quit, and the full-screen
-    // button (where the page can go full screen) takes its corner.
+    // The round buttons of the top right. A page cannot close itself: in a
+    // browser there is no Quit, Settings takes its corner and the full-screen
+    // button (where the page can go full screen) stands beside it, its longer
+    // caption clear of the edge and of Settings'.
     const Vector2 round{kRoundButton - 20.f, kRoundButton - 20.f};
-    float x = -40.f;
-    auto nextPlace = [&] {
-        const Place place{topRight, topRight, {x, -40.f}, round};
-        x -= 160.f;
-        return place;
-    };
+    const bool page = BrowserPage::present();
+    auto place = [&](float x) { return Place{topRight, topRight, {x, -40.f}, round}; };
     Button* exit = nullptr;
-    if (!BrowserPage::present()) {
-        exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger, nextPlace());
+    if (!page) {
+        exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger, place(-40.f));
         exit->back = true;  // Back on the home screen asks before quitting
-    } else if (BrowserPage::fullscreenAvailable()) {
-        Captioned(FullscreenButton(p, nextPlace()), "Full screen");
+    } else if (Button* full = FullscreenButton(p, place(-240.f))) {
+        Captioned(full, "Full screen");
     }
-    Button* settings =
-        CaptionedButton(p, "settingsButton", "icon_settings", "Settings", Palette::neutral, nextPlace());
+    Button* settings = CaptionedButton(p, "settingsButton", "icon_settings", "Settings", Palette::neutral,
+                                       place(page ? -40.f : -200.f));
     settings->onClick.AddListener(home, &HomeController::Settings);
 
     // The player's gold, top centre: the chest's gold shows up here.

@@ -208,6 +208,7 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
     assert.equal(elementNamed(home, 'goldText').text, '0', 'a first visit starts with no gold');
     assert.equal(home.saved.stars[0], 0);
+    assert.ok(!elementNamed(home, 'exitButton'), 'a page cannot close itself: no Quit');
     assert.deepEqual(problems, []);
   });
 
@@ -274,7 +275,12 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
               await new Promise((done) => setTimeout(done, 100));
           assert.ok(fs.existsSync(backup), `downloaded as ${path.basename(backup)} (${fs.readdirSync(downloads)})`);
           assert.match(fs.readFileSync(backup, 'latin1'), /^ARCHERY PROGRESS\n/);
-          await page.keyboard.press('Escape');
+          // The browser's back on home closes the open panel and stays.
+          const homeUrl = page.url();
+          await page.goBack();
+          await waitFor(page, 'the settings panel closed by back',
+                        (s) => s.scene === 'HomeLevel' && !(s.ui || []).some((e) => e.name === 'restoreButton'));
+          assert.equal(page.url(), homeUrl, 'back with a panel open stays on the page');
 
           // A browser that never saw the game: its storage is its own.
           const fresh = await browser.createBrowserContext();
