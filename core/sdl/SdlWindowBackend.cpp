@@ -30,7 +30,10 @@ SdlWindowBackend::SdlWindowBackend(int w, int h) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // For scripts/gl-frame: every frame as fast as it goes, its time reported.
+    reportFrameTimes_ = SDL_getenv("ARCHERY_REPORT_FRAME_TIMES") != nullptr;
+    const Uint32 vsync = reportFrameTimes_ ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("cannot make a renderer: ") + SDL_GetError();
@@ -239,7 +242,20 @@ void SdlWindowBackend::Render() {
                          now.tv_nsec);
         }
     }
+    if (reportFrameTimes_) {
+        ReportFrameTime();
+        return;
+    }
     Pace(drawn, presentTicks);
+}
+
+void SdlWindowBackend::ReportFrameTime() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastFrameEnd_ != 0) {
+        const double ms = double(now - lastFrameEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        std::fprintf(stderr, "archery: frame %.3f ms\n", ms);
+    }
+    lastFrameEnd_ = now;
 }
 
 void SdlWindowBackend::Pace(bool presented, Uint64 presentTicks) {

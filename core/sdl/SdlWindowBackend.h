@@ -52,6 +52,8 @@ private:
     Vector2 ToPixels(int x, int y) const;
     /// Waits for the next refresh of the display unless the present just did.
     void Pace(bool presented, Uint64 presentTicks);
+    /// Prints the time since the last frame ended (ARCHERY_REPORT_FRAME_TIMES).
+    void ReportFrameTime();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -65,5 +67,7 @@ private:
     bool hidden_ = false;
     bool presented_ = false;  // the first frame has been shown
     Uint64 nextDeadline_ = 0;  // performance counter: when the next frame is due
+    bool reportFrameTimes_ = false;  // no vsync, no pacing, each frame's time on stderr
+    Uint64 lastFrameEnd_ = 0;
     std::string error_;
 };
