@@ -54,7 +54,15 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     // processor; a GPU draws the whole frame for less than the bookkeeping.
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    processor_ = software_;
     targets_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+void SceneRenderer::SetRasterisedByProcessor(bool on) {
+    SDL_RendererInfo info{};
+    processor_ = software_ || on;
+    targets_ = processor_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    Invalidate();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -616,10 +624,10 @@ bool SceneRenderer::Flush() {
         stats_.veiled = false;
         // Drawn on an output that keeps it, the frame is the one to go on
         // from; a frame kept in a texture stays what that texture shows.
-        if (software_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
+        if (processor_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
             // The frame beneath a veil, or in a texture, stays what was kept.
             shownValid_ = false;
-        } else if (software_ && outputKeepsPixels_) {
+        } else if (processor_ && outputKeepsPixels_) {
             KeepDrawn(destroyed, n);
             keptValid_ = true;
             keptInOutput_ = true;

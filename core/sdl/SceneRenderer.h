@@ -56,6 +56,10 @@ public:
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
+    /// An OpenGL renderer that the processor rasterises (Mesa's llvmpipe):
+    /// its frames are kept in a texture and redrawn where they changed, as
+    /// the software renderer's are.
+    void SetRasterisedByProcessor(bool on);
     /// Draws every frame in full, as if nothing were kept (for comparisons).
     void SetIncremental(bool on) { incrementalOn_ = on; }
     /// The output keeps its pixels from one frame to the next (an offscreen
@@ -178,7 +182,7 @@ private:
     bool ClipExact(const Command& c) const;
     /// The frame just drawn is the last one; the kept pixels show its first `under` commands.
     void KeepDrawn(size_t destroyed, size_t under);
-    bool incremental() const { return incrementalOn_ && software_ && (outputKeepsPixels_ || targets_); }
+    bool incremental() const { return incrementalOn_ && processor_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
     bool BlendFill(const Command& c);
@@ -220,7 +224,8 @@ private:
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
     size_t lastDestroyed_ = 0;
-    bool software_ = false;   // every pixel is drawn by the processor
+    bool software_ = false;   // SDL's software renderer
+    bool processor_ = false;  // every pixel is drawn by the processor (software_, or a GL rasteriser)
     bool targets_ = false;    // and it can draw into textures
     bool incrementalOn_ = true;
     bool outputKeepsPixels_ = false;

@@ -52,6 +52,11 @@ private:
     Vector2 ToPixels(int x, int y) const;
     /// Waits for the next refresh of the display unless the present just did.
     void Pace(bool presented, Uint64 presentTicks);
+    static constexpr int kProbePixels = 16;
+    /// The first pixels of the window's buffer; false when they cannot be read.
+    bool ReadProbe(Uint32 (&pixels)[kProbePixels]);
+    /// After a present: has the buffer kept the frame presented?
+    void FinishProbe();
     /// Prints the time since the last frame ended (ARCHERY_REPORT_FRAME_TIMES).
     void ReportFrameTime();
 
@@ -67,6 +72,11 @@ private:
     bool hidden_ = false;
     bool presented_ = false;  // the first frame has been shown
     Uint64 nextDeadline_ = 0;  // performance counter: when the next frame is due
+    // A processor-rasterised GL driver: whether the window's buffer keeps its
+    // pixels is asked once, by reading them before a present and after it.
+    enum class Probe { None, Draw, Read, Done };
+    Probe probe_ = Probe::None;
+    Uint32 probePixels_[kProbePixels] = {};
     bool reportFrameTimes_ = false;  // no vsync, no pacing, each frame's time on stderr
     Uint64 lastFrameEnd_ = 0;
     std::string error_;
