@@ -49,6 +49,13 @@ void forEachActive(SceneObject* go, F&& f) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), texts_(renderer) {
+    if (renderer_) SetRenderer(renderer_);
+}
+
+void SceneRenderer::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    textures_.SetRenderer(renderer);
+    texts_.SetRenderer(renderer);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Redrawing only what changed pays off where every pixel is drawn by the
     // processor; a GPU draws the whole frame for less than the bookkeeping.
@@ -1112,7 +1119,10 @@ SDL_FRect ImageRect(const Image& image, const UiRect& rt) {
 
 void SceneRenderer::PrepareScene(Scene& scene) {
     int W = 0, H = 0;
-    SDL_GetRendererOutputSize(renderer_, &W, &H);
+    if ((!renderer_ || SDL_GetRendererOutputSize(renderer_, &W, &H) != 0) && Engine::exists()) {
+        W = Engine::current().screenWidth();
+        H = Engine::current().screenHeight();
+    }
     // All but the smallest: a shop's or a panel's dozens of small pictures
     // add up to tens of milliseconds too.
     const float large = float(W) * float(H) / 1024.f;

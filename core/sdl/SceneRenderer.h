@@ -30,7 +30,11 @@
 // Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
+    /// Draws on `renderer`; null: none yet (see SetRenderer).
     explicit SceneRenderer(SDL_Renderer* renderer);
+    /// The renderer to draw on, made after this (a window's takes a while):
+    /// until then scenes can be prepared, at the backend's size, not drawn.
+    void SetRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

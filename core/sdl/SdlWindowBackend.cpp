@@ -54,6 +54,16 @@ SdlWindowBackend::SdlWindowBackend(int w, int h) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
+    // Scenes can be built and their pictures prepared at the window's size
+    // while the renderer is being made.
+    SDL_GetWindowSizeInPixels(window_, &drawW_, &drawH_);
+    drawW_ = std::max(drawW_, 1);
+    drawH_ = std::max(drawH_, 1);
+    scene_ = std::make_unique<SceneRenderer>(nullptr);
+}
+
+bool SdlWindowBackend::OpenRenderer() {
+    if (!window_) return false;
     // For scripts/gl-frame: every frame as fast as it goes, its time reported.
     reportFrameTimes_ = SDL_getenv("ARCHERY_REPORT_FRAME_TIMES") != nullptr;
     const Uint32 vsync = reportFrameTimes_ ? 0 : SDL_RENDERER_PRESENTVSYNC;
@@ -61,15 +71,16 @@ SdlWindowBackend::SdlWindowBackend(int w, int h) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("cannot make a renderer: ") + SDL_GetError();
-        return;
+        return false;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->SetRenderer(renderer_);
     // Such a renderer's frames are drawn where they changed, on the window's
     // own buffer if it keeps its pixels from one present to the next (the
     // first frames find out); a copy of a kept texture would cost more
     // than drawing every frame whole.
     if (RasterisedByProcessor(renderer_)) probe_ = Probe::Draw;
     UpdateDrawableSize();
+    return true;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -252,7 +263,7 @@ void SdlWindowBackend::PrepareScene(Scene& scene) {
 }
 
 void SdlWindowBackend::Render() {
-    if (!scene_) return;
+    if (!renderer_) return;
     if (probe_ == Probe::Read) FinishProbe();
     // A frame the same as the one shown is neither drawn nor presented.
     const bool drawn = scene_->Draw();
@@ -342,7 +353,7 @@ void SdlWindowBackend::Pace(bool presented, Uint64 presentTicks) {
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* error) {
-    if (!scene_) {
+    if (!renderer_) {
         if (error) *error = error_;
         return false;
     }

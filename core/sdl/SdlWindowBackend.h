@@ -20,12 +20,19 @@ class SceneRenderer;
 
 class SdlWindowBackend final : public Backend {
 public:
-    /// Opens a window of w x h window points (1280 x 720 when not positive).
+    /// Opens a window of w x h window points (1280 x 720 when not positive),
+    /// not yet drawn on: see OpenRenderer.
     SdlWindowBackend(int w = 1280, int h = 720);
     ~SdlWindowBackend() override;
     SdlWindowBackend(const SdlWindowBackend&) = delete;
     SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
 
+    /// False when the window could not be opened; see error().
+    bool windowOpen() const { return window_ != nullptr; }
+    /// Makes the renderer, which takes a while (a GL driver's start): the
+    /// first scene can be built and its pictures started meanwhile. False
+    /// when it cannot be made; see error().
+    bool OpenRenderer();
     /// False when the window or renderer could not be made; see error().
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }

@@ -204,7 +204,7 @@ auto OnWorker(F&& work, Args&&... args) {
 }  // namespace
 
 void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
-    if (w <= 0 || h <= 0 || !renderer_) return;
+    if (w <= 0 || h <= 0) return;
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
     finishW = std::clamp(finishW, 0, maxRasterSize);
