@@ -1,8 +1,5 @@
 #include "arena/ArenaPlace.h"
 
-#include <memory>
-
-#include "core/animation/Animator.h"
 #include "core/render/Render.h"
 
 ArenaView ArenaView::Now(float cameraSize) {
@@ -34,23 +31,9 @@ void ArenaPlace::Place() {
     // this size puts it.
     const Vector3 p = transform()->position();
     transform()->SetPosition({x, p.y, p.z});
-    // A sideways swing keys x itself: its keys move with the place.
+    // A sideways swing keys x itself: keyed again at the new place.
     Animator* animator = Find<Animator>();
-    if (!animator || !animator->controller || dx == 0.f) return;
-    auto moved = std::make_shared<AnimatorGraph>(*animator->controller);
-    bool keysX = false;
-    for (AnimatorState& state : moved->states) {
-        if (!state.clip) continue;
-        auto clip = std::make_shared<AnimationClip>(*state.clip);
-        for (Curve& curve : clip->curves) {
-            if (curve.path.empty() && curve.property == AnimProperty::PositionX) {
-                keysX = true;
-                for (Keyframe& key : curve.keys) key.value += dx;
-            }
-        }
-        state.clip = clip;
-    }
-    if (keysX) animator->controller = moved;
+    if (animator && swingAt && dx != 0.f) animator->controller = swingAt(x);
 }
 
 void ArenaPlace::OnTick() {

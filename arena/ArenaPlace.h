@@ -3,6 +3,10 @@
 // that keeps a board, a blocker, a shield or the bow's place there when the
 // screen changes shape (a window resized, made full screen, turned).
 
+#include <functional>
+#include <memory>
+
+#include "core/animation/Animator.h"
 #include "core/objects/SceneObject.h"
 #include "arena/ViewMeasure.h"
 
@@ -26,6 +30,11 @@ public:
     float authoredX = 0.f;   // editor-set: x as the layout gives it, for 16:9
     float margin = 0.f;      // editor-set: kept this far inside the view's edges
     float cameraSize = 5.f;  // editor-set: the level camera's size
+    /// editor-set: the object's swing keyed at the place x, as the builder
+    /// keys it; empty when it does not swing sideways. A re-fit keys it anew
+    /// rather than moving the old keys by the difference, whose rounding
+    /// left a board a sub-pixel off a level started at that size.
+    std::function<std::shared_ptr<const AnimatorGraph>(float x)> swingAt;
 
     /// The builder put the object at `x`, its place on the screen now.
     void PlacedAt(float x);
@@ -34,6 +43,6 @@ public:
     void OnTick() override;
 
 private:
-    float placedX = 0.f;  // the x last given, so that a swing's keys move by the difference
+    float placedX = 0.f;  // the x last given: a swing is keyed anew only when it changes
     ScreenShape fitted;
 };

@@ -25,25 +25,37 @@ void SkyPiece::OnFirstTick() {
     fitted.Changed();
 }
 
-// Moved by as much as its anchor moved, a drifting piece keeps the way it
-// has come, as a level started at the new size would have it.
+// Drifted from the new anchor by the steps taken so far, in the new view: a
+// drifting piece has come the way a level started at the new size has it.
 void SkyPiece::Fit() {
     Vector2 anchor;
     if (!MeasureView(anchor)) return;
     const Vector3 p = transform()->position();
-    // A piece that stands still is set on its anchor, exactly where a fresh start puts it.
-    const float x = driftSpeed == 0.f ? anchor.x : p.x + anchor.x - placedAnchor.x;
+    float x = anchor.x;
+    for (const auto& [step, count] : steps)
+        for (int i = 0; i < count; ++i) x = Drifted(x, step);
     transform()->SetPosition({x, anchor.y, p.z});
     placedAnchor = anchor;
+}
+
+float SkyPiece::Drifted(float x, float step) const {
+    x += step;
+    if (step > 0.f && x - halfWidth > viewRight) x = viewLeft - halfWidth;
+    if (step < 0.f && x + halfWidth < viewLeft) x = viewRight + halfWidth;
+    return x;
 }
 
 void SkyPiece::OnTick() {
     if (fitted.Changed()) Fit();
     if (driftSpeed == 0.f) return;
-    Vector3 p = transform()->position();
     // Slow motion slows the sky with the targets.
-    p.x += driftSpeed * GameTime::frameDelta() * (TargetController::inSlowMotion ? 0.5f : 1.f);
-    if (driftSpeed > 0.f && p.x - halfWidth > viewRight) p.x = viewLeft - halfWidth;
-    if (driftSpeed < 0.f && p.x + halfWidth < viewLeft) p.x = viewRight + halfWidth;
+    const float step = driftSpeed * GameTime::frameDelta() * (TargetController::inSlowMotion ? 0.5f : 1.f);
+    if (step == 0.f) return;
+    if (!steps.empty() && steps.back().first == step)
+        ++steps.back().second;
+    else
+        steps.emplace_back(step, 1);
+    Vector3 p = transform()->position();
+    p.x = Drifted(p.x, step);
     transform()->SetPosition(p);
 }

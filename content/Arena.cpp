@@ -96,25 +96,29 @@ std::shared_ptr<const AnimatorGraph> SwingController(Vector2 at, const json& mov
 
 // The parent of a placed object at `x`, kept at the authored x's place in
 // the view when the screen changes shape.
-void FollowView(SceneObject* holder, float authoredX, float margin, float x, const ArenaView& view) {
+ArenaPlace* FollowView(SceneObject* holder, float authoredX, float margin, float x, const ArenaView& view) {
     auto* place = holder->Add<ArenaPlace>();
     place->authoredX = authoredX;
     place->margin = margin;
     place->cameraSize = view.cameraSize;
     place->PlacedAt(x);
+    return place;
 }
 
 // A parent at (x, y); it moves when the entry has "move".
 SceneObject* Holder(const std::string& name, const json& entry, float authoredX, float margin, const ArenaView& view) {
     const float x = view.Inside(authoredX, margin);
     SceneObject* holder = SceneObject::Create(name);
-    FollowView(holder, authoredX, margin, x, view);
+    ArenaPlace* place = FollowView(holder, authoredX, margin, x, view);
     const float y = Num(entry, "y", 0.f);
     holder->transform()->SetPosition({x, y, 0.f});
     const float scale = math::Clamp(Num(entry, "scale", 1.f), 0.3f, 2.f);
     holder->transform()->SetLocalScale({scale, scale, 1.f});
-    if (const auto move = entry.find("move"); move != entry.end() && move->is_object())
+    if (const auto move = entry.find("move"); move != entry.end() && move->is_object()) {
         holder->Add<Animator>()->controller = SwingController({x, y}, *move);
+        if (Num(*move, "dx", 0.f) != 0.f)
+            place->swingAt = [y, swing = *move](float at) { return SwingController({at, y}, swing); };
+    }
     return holder;
 }
 

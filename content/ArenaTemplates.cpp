@@ -42,7 +42,8 @@ constexpr int kWorlds = 5;
 SceneObject* BuildBackground(int world) {
     SceneObject* bg = SceneObject::Create("Background" + std::to_string(world));
     bg->tag = GameTags::backgroundTag;
-    AddSprite(bg, Sprite::Load("worlds/background" + std::to_string(world) + ".svg"), kBackground);
+    // The landscape stays put in a shake (see CameraShake).
+    AddSprite(bg, Sprite::Load("worlds/background" + std::to_string(world) + ".svg"), kBackground)->steady = true;
     bg->Add<BackgroundController>();
     return bg;
 }
@@ -51,7 +52,7 @@ SceneObject* BuildRoad(int world) {
     SceneObject* road = SceneObject::Create("Road" + std::to_string(world));
     road->tag = GameTags::roadTag;
     auto sprite = Sprite::Load("worlds/road" + std::to_string(world) + ".svg");
-    AddSprite(road, sprite, kRoad);
+    AddSprite(road, sprite, kRoad)->steady = true;
     // The grass edge, not the sky above it, takes the arrows.
     const Vector2 s = sprite ? sprite->size() : Vector2{1.f, 1.f};
     AddTrigger(road, {s.x, s.y * 0.85f}, {0.f, -s.y * 0.075f});
@@ -95,6 +96,7 @@ SceneObject* BuildSky(int world) {
         // Clouds are drawn over the sun or moon.
         SpriteRenderer* r = AddSprite(piece, SpriteOf(item.file, item.width), kBackground + index);
         r->color = item.tint;
+        r->steady = true;
         auto* behaviour = piece->Add<SkyPiece>();
         behaviour->viewAnchor = item.anchor;
         behaviour->driftSpeed = item.drift;

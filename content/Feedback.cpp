@@ -30,6 +30,7 @@ SceneObject* Popup(const std::string& name, int fontSize, float width, Color fil
     text->color = fill;
     text->outlineColor = outline;
     text->outlineWidth = 4.f;
+    text->onePicture = true;  // it moves every frame: one plain copy, not two tinted ones
     auto* rising = root->Add<RisingText>();
     rising->rise = rise;
     rising->seconds = seconds;

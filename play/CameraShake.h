@@ -1,6 +1,9 @@
 #pragma once
 // A camera shake of a few pixels on a centre hit, off when the player has
-// switched "Screen shake" off in the settings. Only the drawn picture moves.
+// switched "Screen shake" off in the settings. Only the drawn picture moves,
+// and of it only the play (boards, posts, bow, arrows, birds, what they
+// show): the landscape behind (sky, backdrop, road) stays put, as a far view
+// would, so a shake redraws the play's pieces and not the whole screen.
 
 #include "core/Math.h"
 #include "core/objects/SceneObject.h"

@@ -107,6 +107,9 @@ public:
     Color color = Color::white();
     int drawOrder = 0;
     bool flipX = false;
+    /// Not moved by the camera's drawShift: the far landscape stays put while
+    /// the play in front of it shakes (and only that is drawn again).
+    bool steady = false;
     /// World bounds of the sprite as drawn (axis aligned).
     Bounds bounds() const;
 };

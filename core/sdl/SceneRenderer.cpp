@@ -456,6 +456,11 @@ SDL_Rect SceneRenderer::Box(const Frame& f, const Command& c) const {
         return around(x0, y0, x1, y1, 2.f);
     }
     case K::CopyEx:
+        if (c.turned) {
+            // Drawn as a plain copy of its kept turn: that rectangle and no more.
+            const float x = float(int(c.dst.x) - c.turnedX), y = float(int(c.dst.y) - c.turnedY);
+            return around(x, y, x + float(c.turnedW), y + float(c.turnedH), 0.f);
+        }
         if (c.angle != 0.0) {
             // Turned about its centre: within the circle through its farthest corner.
             const float cx = c.dst.x + c.center.x, cy = c.dst.y + c.center.y;
@@ -485,6 +490,7 @@ bool SceneRenderer::ClipExact(const Command& c) const {
     case K::Geometry:
         return false;
     case K::CopyEx:
+        if (c.turned) return true;  // a plain copy of its kept turn
         if (c.angle != 0.0 || c.flip != 0) return false;
         [[fallthrough]];
     case K::Copy: {
@@ -498,23 +504,83 @@ bool SceneRenderer::ClipExact(const Command& c) const {
 
 namespace {
 
-// Joins rectangles that overlap until none do.
-void joinOverlapping(std::vector<SDL_Rect>& rects) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t a = 0; a < rects.size() && !joined; ++a)
-            for (size_t b = a + 1; b < rects.size() && !joined; ++b)
-                if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                    SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                    rects.erase(rects.begin() + std::ptrdiff_t(b));
-                    joined = true;
-                }
-    }
-}
-
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
+}
+
+long long areaOf(const SDL_Rect& r) { return (long long)r.w * r.h; }
+
+// What of `r` lies outside `cut`: up to four rectangles, those above and
+// below it full width, those beside it as tall as the cut.
+void subtract(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+    SDL_Rect in{};
+    if (!SDL_IntersectRect(&r, &cut, &in)) {
+        out.push_back(r);
+        return;
+    }
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.y + in.h < r.y + r.h) out.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.x + in.w < r.x + r.w) out.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+}
+
+// The marked rectangles made disjoint: two that overlap become their
+// bounding box where that is no larger than the two apart, else the later
+// gives up what the earlier covers. The bounding boxes alone would join a
+// moving board, a drifting cloud and a word beside them into a block of
+// screen most of which did not change.
+void disjoin(std::vector<SDL_Rect>& rects) {
+    std::vector<SDL_Rect> out, todo(rects.rbegin(), rects.rend());
+    while (!todo.empty()) {
+        const SDL_Rect r = todo.back();
+        todo.pop_back();
+        const auto hit =
+            std::find_if(out.begin(), out.end(), [&r](const SDL_Rect& o) { return SDL_HasIntersection(&r, &o); });
+        if (hit == out.end()) {
+            out.push_back(r);
+            continue;
+        }
+        SDL_Rect joined{};
+        SDL_UnionRect(&r, &*hit, &joined);
+        if (areaOf(joined) <= areaOf(r) + areaOf(*hit)) {
+            out.erase(hit);
+            todo.push_back(joined);
+        } else {
+            subtract(r, *hit, todo);
+        }
+    }
+    rects = std::move(out);
+}
+
+// Adds `box` to disjoint rectangles so that one of them holds it whole:
+// those it meets are joined to it where that is cheap or they hold such a
+// box themselves (`whole`), else they give up what it covers.
+void addWhole(std::vector<SDL_Rect>& rects, std::vector<char>& whole, SDL_Rect box) {
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (!SDL_HasIntersection(&box, &rects[i])) continue;
+            SDL_Rect joined{};
+            SDL_UnionRect(&box, &rects[i], &joined);
+            const bool join = whole[i] || areaOf(joined) <= areaOf(box) + areaOf(rects[i]);
+            const SDL_Rect other = rects[i];
+            rects.erase(rects.begin() + std::ptrdiff_t(i));
+            whole.erase(whole.begin() + std::ptrdiff_t(i));
+            if (join) {
+                box = joined;
+            } else {
+                std::vector<SDL_Rect> pieces;
+                subtract(other, box, pieces);
+                rects.insert(rects.end(), pieces.begin(), pieces.end());
+                whole.insert(whole.end(), pieces.size(), 0);
+            }
+            again = true;
+            break;
+        }
+    }
+    rects.push_back(box);
+    whole.push_back(1);
 }
 
 }  // namespace
@@ -557,21 +623,21 @@ std::vector<SDL_Rect> SceneRenderer::Damage(const Frame& now, size_t n, const Fr
         if (!keptNow[i]) mark(now, p + i);
     for (size_t j = 0; j < b; ++j)
         if (!keptBefore[j]) mark(before, p + j);
-    joinOverlapping(rects);
+    disjoin(rects);
     // A command that is only exact drawn whole, and is cut by a marked
-    // rectangle, marks all of itself.
+    // rectangle, marks all of itself, in one rectangle.
+    std::vector<char> whole(rects.size(), 0);
     for (bool grown = true; grown && !rects.empty();) {
         grown = false;
         for (size_t i = 0; i < n && !grown; ++i) {
             const SDL_Rect box = Box(now, now.commands[i]);
-            if (box.w <= 0 || box.h <= 0) continue;
-            for (const SDL_Rect& r : rects) {
-                if (!SDL_HasIntersection(&box, &r) || contains(r, box) || ClipExact(now.commands[i])) continue;
-                rects.push_back(box);
-                joinOverlapping(rects);
-                grown = true;
-                break;
-            }
+            if (box.w <= 0 || box.h <= 0 || ClipExact(now.commands[i])) continue;
+            const bool cut = std::any_of(rects.begin(), rects.end(), [&box](const SDL_Rect& r) {
+                return SDL_HasIntersection(&box, &r) && !contains(r, box);
+            });
+            if (!cut) continue;
+            addWhole(rects, whole, box);
+            grown = true;
         }
     }
     // Beyond about half the screen, one whole redraw costs less than many pieces.
@@ -996,7 +1062,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& cam) {
     const float perUnit = H / (2.f * cam.orthographicSize);
     const float w = std::fabs(sprite.size().x * scale.x) * perUnit;
     const float h = std::fabs(sprite.size().y * scale.y) * perUnit;
-    const Vector3 p = cam.DrawnAt(t->position());
+    const Vector3 p = sr.steady ? cam.WorldToScreen(t->position()) : cam.DrawnAt(t->position());
     // Off screen however it is turned: skip before rasterising anything.
     const float reach = w + h;
     if (p.x + reach < 0.f || p.x - reach > W || p.y + reach < 0.f || p.y - reach > H) return;
@@ -1193,12 +1259,12 @@ void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
                             ? std::max(1, int(std::lround(text.outlineWidth * k)))
                             : 0;
-    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()),
-               multiply(text.color, tint), outline, multiply(text.outlineColor, tint));
+    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()), multiply(text.color, tint),
+               outline, multiply(text.outlineColor, tint), text.onePicture);
 }
 
-void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px,
-                               TextAlign align, SDL_FRect rect, Color color, int outline, Color outlineColor) {
+void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
+                               SDL_FRect rect, Color color, int outline, Color outlineColor, bool onePicture) {
     if (px <= 0 || (color.a <= 0.f && outline == 0)) return;
     const int a = int(align);
     TextRequest t;
@@ -1226,11 +1292,32 @@ void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font,
         }
         Record(cmd);
     };
+    if (onePicture && outline > 0) {
+        if (color.a <= 0.f) return;
+        t.onePicture = true;
+        t.fill = toColor(color);
+        t.edge = toColor(outlineColor);
+        record(outline, Color(1.f, 1.f, 1.f, color.a));
+        return;
+    }
     if (outline > 0) record(outline, outlineColor);
     if (color.a > 0.f) record(0, color);
 }
 
 bool SceneRenderer::ResolveText(const TextRequest& t, Command& c) {
+    if (t.onePicture) {
+        const TextCache::Rendered both =
+            texts_.GetOutlined(t.text, t.font, t.bold, t.px, t.outline, t.wrap, t.align, t.fill, t.edge);
+        if (!both.texture) return false;
+        // Placed as the glyphs and their outline would be drawn apart.
+        const float fw = float(both.glyphsW), fh = float(both.glyphsH);
+        const SDL_FRect& r = t.rect;
+        const float x = t.col == 0 ? r.x : t.col == 1 ? r.x + (r.w - fw) * 0.5f : r.x + r.w - fw;
+        const float y = t.row == 0 ? r.y : t.row == 1 ? r.y + (r.h - fh) * 0.5f : r.y + r.h - fh;
+        c.texture = both.texture;
+        c.dst = {std::round(x) - float(t.outline), std::round(y) - float(t.outline), float(both.w), float(both.h)};
+        return true;
+    }
     // The glyphs place the text; an outline is `outline` pixels larger on every side.
     const TextCache::Rendered fill = texts_.Get(t.text, t.font, t.bold, t.px, 0, t.wrap, t.align);
     if (!fill.texture) return false;

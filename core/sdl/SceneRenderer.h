@@ -138,6 +138,8 @@ private:
         bool bold = false;
         int px = 0, wrap = 0;
         int outline = 0;  // the outline drawn under the glyphs, this wide; 0 for the glyphs
+        bool onePicture = false;  // outline and glyphs in one picture of these colours
+        SDL_Color fill{}, edge{};
         TextCache::Align align = TextCache::Align::Left;
         int col = 0, row = 0;  // placement in the rectangle: left, centre, right; top, middle, bottom
         SDL_FRect rect{};
@@ -217,7 +219,7 @@ private:
     const UiRect* RectOf(const SceneObject* go);
     /// A text inside a pixel rectangle, aligned; fonts in pixels.
     void DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,
-                    SDL_FRect rect, Color color, int outline, Color outlineColor);
+                    SDL_FRect rect, Color color, int outline, Color outlineColor, bool onePicture = false);
     void FillRect(SDL_FRect r, Color c);
 
     SDL_Renderer* renderer_;

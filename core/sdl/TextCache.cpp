@@ -46,6 +46,7 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
     h = h * 31u + size_t(std::get<3>(k));
     h = h * 31u + size_t(std::get<4>(k));
     h = h * 31u + size_t(std::get<5>(k));
+    h = h * 31u + size_t(std::get<6>(k) ^ (std::get<6>(k) >> 32));
     return h;
 }
 
@@ -81,7 +82,7 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
                                    int outline, int wrapWidth, Align align) {
     if (text.empty() || px <= 0 || !renderer_) return {};
     const std::string file = ResolveFont(fontFile, bold);
-    Key key{text, file, px, outline, wrapWidth, int(align)};
+    Key key{text, file, px, outline, wrapWidth, int(align), 0};
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         it->second->lastUsed = frame_;
@@ -105,6 +106,84 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
     entries_.push_front({key, r, frame_});
     index_[key] = entries_.begin();
     EvictToFit();
+    return r;
+}
+
+const TextCache::Rendered* TextCache::Find(const Key& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    it->second->lastUsed = frame_;
+    return &it->second->value;
+}
+
+void TextCache::Keep(const Key& key, const Rendered& r) {
+    entries_.push_front({key, r, frame_});
+    index_[key] = entries_.begin();
+    EvictToFit();
+}
+
+namespace {
+// `over` laid over `under` at (x, y), both 32-bit ARGB with straight alpha.
+void LayOver(SDL_Surface* over, SDL_Surface* under, int x, int y) {
+    for (int row = 0; row < over->h; ++row) {
+        if (y + row < 0 || y + row >= under->h) continue;
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(over->pixels) + row * over->pitch);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(under->pixels) + (y + row) * under->pitch);
+        for (int col = 0; col < over->w; ++col) {
+            if (x + col < 0 || x + col >= under->w) continue;
+            const Uint32 s = src[col], d = dst[x + col];
+            const Uint32 sa = s >> 24, da = d >> 24;
+            if (sa == 0) continue;
+            // Straight alpha, "over": a = sa + da (1 - sa); c = (c_s sa + c_d da (1 - sa)) / a.
+            const Uint32 beneath = da * (255 - sa) / 255;
+            const Uint32 a = sa + beneath;
+            auto mix = [&](int shift) {
+                const Uint32 cs = (s >> shift) & 0xFFu, cd = (d >> shift) & 0xFFu;
+                return ((cs * sa + cd * beneath + a / 2) / a) << shift;
+            };
+            dst[x + col] = a << 24 | mix(16) | mix(8) | mix(0);
+        }
+    }
+}
+}  // namespace
+
+TextCache::Rendered TextCache::GetOutlined(const std::string& text, const std::string& fontFile, bool bold, int px,
+                                           int outline, int wrapWidth, Align align, SDL_Color fill, SDL_Color edge) {
+    if (text.empty() || px <= 0 || outline <= 0 || !renderer_) return {};
+    const std::string file = ResolveFont(fontFile, bold);
+    const uint64_t colours = uint64_t(1) << 63 | uint64_t(fill.r) << 40 | uint64_t(fill.g) << 32 |
+                             uint64_t(fill.b) << 24 | uint64_t(edge.r) << 16 | uint64_t(edge.g) << 8 | edge.b;
+    const Key key{text, file, px, outline, wrapWidth, int(align), colours};
+    if (const Rendered* known = Find(key)) return *known;
+    const auto wrapped = [align](TTF_Font* font) {
+        TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+        return font;
+    };
+    Rendered r;
+    SDL_Surface* under = nullptr;
+    SDL_Surface* glyphs = nullptr;
+    if (TTF_Font* font = Font(file, px, outline))
+        under = TTF_RenderUTF8_Blended_Wrapped(wrapped(font), text.c_str(), {edge.r, edge.g, edge.b, 255},
+                                               Uint32(std::max(0, wrapWidth + 2 * outline)));
+    if (TTF_Font* font = Font(file, px, 0))
+        glyphs = TTF_RenderUTF8_Blended_Wrapped(wrapped(font), text.c_str(), {fill.r, fill.g, fill.b, 255},
+                                                Uint32(std::max(0, wrapWidth)));
+    if (under && glyphs && under->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        LayOver(glyphs, under, outline, outline);
+        r.texture = SDL_CreateTextureFromSurface(renderer_, under);
+        r.w = under->w;
+        r.h = under->h;
+        r.glyphsW = glyphs->w;
+        r.glyphsH = glyphs->h;
+        if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (under) SDL_FreeSurface(under);
+    if (glyphs) SDL_FreeSurface(glyphs);
+    Keep(key, r);
     return r;
 }
 

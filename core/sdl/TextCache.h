@@ -21,6 +21,7 @@ public:
     struct Rendered {
         SDL_Texture* texture = nullptr;  // white on transparent; null for empty text
         int w = 0, h = 0;
+        int glyphsW = 0, glyphsH = 0;  // of an outlined picture: the glyphs' own size (see GetOutlined)
     };
 
     explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256);
@@ -34,6 +35,12 @@ public:
     /// with glyphs grown by `outline` pixels when it is above 0.
     Rendered Get(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
                  int wrapWidth, Align align);
+    /// The text with its outline as one picture in their colours (alphas
+    /// ignored): the outline `outline` pixels larger on every side than the
+    /// glyphs, which lie over it at (outline, outline). A word that moves
+    /// every frame then costs one plain copy instead of two tinted ones.
+    Rendered GetOutlined(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                         int wrapWidth, Align align, SDL_Color fill, SDL_Color edge);
     /// The font file a Text's `font` names: a file under assets/fonts/, a path,
     /// or DejaVu Sans (regular or bold) when empty or not found.
     static std::string ResolveFont(const std::string& font, bool bold);
@@ -51,7 +58,8 @@ public:
     void Clear();
 
 private:
-    using Key = std::tuple<std::string, std::string, int, int, int, int>;
+    // text, font file, px, outline, wrap, alignment, colours (0: white, tinted when drawn)
+    using Key = std::tuple<std::string, std::string, int, int, int, int, uint64_t>;
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
@@ -61,6 +69,9 @@ private:
         uint64_t lastUsed = 0;  // frame
     };
     void Destroy(Entry& e);
+    /// The entry of `key` made most recently used; null when there is none.
+    const Rendered* Find(const Key& key);
+    void Keep(const Key& key, const Rendered& r);
     void EvictToFit();
     TTF_Font* Font(const std::string& file, int px, int outline);
 

@@ -14,10 +14,15 @@
 #include "core/platform/Log.h"
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
-    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget),
+    : renderer_(renderer),
+      capacity_(std::max<size_t>(1, capacity)),
+      byteBudget_(byteBudget),
       // SDL shares one format record among all surfaces of a format: the one
       // of rasterised pictures is made here, before any worker shares it.
-      rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
+      rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 TextureCache::~TextureCache() {
     Clear();
@@ -284,6 +289,15 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h,
         }
         tw = surface->w;
         th = surface->h;
+        // An opaque picture is copied without blending: in the screen's own
+        // format that copy is a plain copy of rows, where SDL's software
+        // renderer otherwise converts every pixel (several times slower, for
+        // the very same pixels).
+        if (opaque && software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            if (SDL_Surface* screenFormat = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surface);
+                surface = screenFormat;
+            }
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }

@@ -132,6 +132,7 @@ private:
     void DropPreparedBefore(uint64_t frame);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // every pixel is drawn by the processor
     size_t capacity_;
     size_t byteBudget_;
     size_t bytes_ = 0;

@@ -109,6 +109,10 @@ public:
     /// Optional outline for legibility over busy backgrounds.
     Color outlineColor = Color::clear();
     float outlineWidth = 0.f;  // canvas units
+    /// Outline and glyphs drawn as one picture in their colours, faded as a
+    /// whole by `color`'s alpha: for a word that moves every frame, which
+    /// then costs one plain copy instead of two tinted ones.
+    bool onePicture = false;
 };
 
 class UiControl : public Behaviour {

@@ -73,10 +73,12 @@ protected:
         return offscreen->Pixels();
     }
 
-    // The walls that catch stray arrows, unseen in the picture: where they stand.
-    std::vector<float> Walls() const {
+    // The walls that catch stray arrows, unseen in the picture, and the
+    // boards, whose sub-pixel place the picture may not show: where they stand.
+    std::vector<float> Places() const {
         std::vector<float> at;
-        for (const char* name : {"RightCollider", "LeftCollider", "TopCollider", "BottomCollider"})
+        for (const char* name :
+             {"RightCollider", "LeftCollider", "TopCollider", "BottomCollider", "TargetHolder1", "TargetHolder2"})
             if (const Transform* wall = FindIn(name)) {
                 at.push_back(wall->position().x);
                 at.push_back(wall->position().y);
@@ -119,16 +121,20 @@ TEST_F(ResizeTest, AScreenThatChangesShapeShowsWhatAStartAtTheNewSizeShows) {
         {"level in its count-down, narrower", "Level01", {1920, 1080}, {1024, 768}, 1.f, 0.f},
         {"level paused, turned to portrait", "Level01", {1920, 1080}, {1080, 1920}, 4.5f, 4.f},
         {"night level with blockers", "Level50", {2340, 1080}, {1280, 960}, 2.f, 0.f},
+        // Boards that swing sideways and a cloud that drifts: to the last bit where a start there has them.
+        {"a board swinging sideways, turned to portrait", "Level05", {1920, 1080}, {1080, 1920}, 3.2f, 0.f},
+        {"two boards swinging sideways, narrower", "Level46", {1920, 1080}, {1000, 900}, 3.3f, 0.f},
+        {"a drifting cloud, narrower", "Level36", {1920, 1080}, {1100, 1000}, 4.1f, 0.f},
         {"home", "HomeLevel", {1280, 720}, {1920, 1080}, 0.5f, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<unsigned> resized = Run(c.scene, c.from, c.to, c.resizeAt, c.pauseAt, 5.f);
-        const std::vector<float> resizedWalls = Walls();
+        const std::vector<float> resizedPlaces = Places();
         const std::vector<unsigned> fresh = Run(c.scene, c.to, c.to, 0.f, c.pauseAt, 5.f);
         ASSERT_EQ(resized.size(), size_t(c.to.w) * size_t(c.to.h));
         EXPECT_EQ(Differing(resized, fresh), 0);
-        EXPECT_EQ(resizedWalls, Walls());
+        EXPECT_EQ(resizedPlaces, Places());
     }
 }
 

@@ -93,6 +93,7 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         std::function<void(RedrawTest&)> change;
         Redraw redraw;
     };
+    // clang-format off
     const Step steps[] = {
         {"first frame", [](RedrawTest&) {}, All},
         {"nothing moved", [](RedrawTest&) {}, None},
@@ -118,8 +119,10 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         {"and lifts on", [](RedrawTest& t) { t.dim->color.a = 0.2f; }, Veil},
         {"and is gone: the frame beneath is shown as kept", [](RedrawTest& t) { t.dim->color.a = 0.f; }, None},
         {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, All},
-        {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, All},
+        // Every sprite moves, but together they cover less than half the screen.
+        {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, Part},
     };
+    // clang-format on
     const long long screen = 160 * 90;
     for (const Step& step : steps) {
         step.change(*this);
