@@ -71,8 +71,7 @@ Placement placeIn(const SceneObject* go, const UiRect& rt, const Placement& up) 
 // The component of exactly that final class, found without dynamic_cast:
 // every element drawn walks its ancestors each frame, and a failed
 // dynamic_cast walks the class tree comparing names.
-template <class T>
-const T* OwnComponent(const SceneObject* go) {
+template <class T> const T* OwnComponent(const SceneObject* go) {
     static_assert(std::is_final_v<T>, "a class with subclasses needs dynamic_cast");
     for (const auto& c : go->components())
         if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
@@ -100,8 +99,10 @@ Placement placementOf(const SceneObject* go, const Canvas** rootOut) {
     Placement p = canvasPlacement(root);
     for (size_t i = base; i-- > 0;) {
         const SceneObject* node = chain[i];
-        if (OwnComponent<SafeAreaRect>(node)) p = insetBySafeArea(root, p);
-        else if (const UiRect* rt = OwnComponent<UiRect>(node)) p = placeIn(node, *rt, p);
+        if (OwnComponent<SafeAreaRect>(node))
+            p = insetBySafeArea(root, p);
+        else if (const UiRect* rt = OwnComponent<UiRect>(node))
+            p = placeIn(node, *rt, p);
         // A plain object passes its parent's rectangle on.
     }
     return p;
