@@ -73,8 +73,10 @@ Placement placeIn(const SceneObject* go, const UiRect& rt, const Placement& up) 
 // dynamic_cast walks the class tree comparing names.
 template <class T> const T* OwnComponent(const SceneObject* go) {
     static_assert(std::is_final_v<T>, "a class with subclasses needs dynamic_cast");
-    for (const auto& c : go->components())
-        if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+    for (const auto& c : go->components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<const T*>(&component);
+    }
     return nullptr;
 }
 
