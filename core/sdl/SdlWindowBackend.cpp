@@ -48,8 +48,15 @@ SdlWindowBackend::SdlWindowBackend(int w, int h) {
         return;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow("Archery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until its renderer is made: a GL renderer replaces the window by
+    // one made for OpenGL (loading the driver first), which would show as a
+    // second window for a moment. (Asking for OpenGL here would load the
+    // driver before the first scene's pictures are started.)
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    flags |= SDL_WINDOW_HIDDEN;
+#endif
+    window_ = SDL_CreateWindow("Archery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
@@ -74,6 +81,7 @@ bool SdlWindowBackend::OpenRenderer() {
         return false;
     }
     scene_->SetRenderer(renderer_);
+    SDL_ShowWindow(window_);
     // Such a renderer's frames are drawn where they changed, on the window's
     // own buffer if it keeps its pixels from one present to the next (the
     // first frames find out); a copy of a kept texture would cost more
