@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +27,7 @@
 #include "content/Content.h"
 #include "content/Persistent.h"
 #include "core/ads/AdsService.h"
+#include "audio/ProgressBackupButtons.h"
 #include "core/platform/Application.h"
 #include "core/platform/Assets.h"
 #include "core/platform/BrowserStorage.h"
@@ -223,6 +227,7 @@ void WindowFrame(WindowRun& run) {
 
 #ifdef __EMSCRIPTEN__
 WindowRun* pageRun = nullptr;  // for the page's hook below
+bool pageFits = true;          // the page is in landscape (archery_page_fits)
 #endif
 
 int RunWindow(const Options& o) {
@@ -263,6 +268,7 @@ int RunWindow(const Options& o) {
     // page cannot close itself, so a quit request (the home screen's Quit)
     // leaves the game running.
     pageRun = run.release();
+    if (!pageFits) engine.PushAppEvent(AppEvent::Covered);
     emscripten_set_main_loop_arg([](void* r) { WindowFrame(*static_cast<WindowRun*>(r)); }, pageRun, 0, 0);
 #else
     while (!Quitting()) WindowFrame(*run);
@@ -286,7 +292,8 @@ int RefuseSecondCopy(const Options& o) {
 #ifdef __EMSCRIPTEN__
 // For the page (and its tests): the summary a headless run would print, of
 // the last frame drawn, with the UI's elements, and what the data store
-// holds (gold, each level's stars). Empty before the first frame.
+// holds (gold, each level's stars), and whether the game is away (hidden or
+// covered). Empty before the first frame.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     static std::string text;
     if (!pageRun) return "{}";
@@ -295,7 +302,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_summary() {
     nlohmann::json stars = nlohmann::json::array();
     for (const LevelData& level : data.GetLevelDataList()) stars.push_back(level.levelStars);
     summary["saved"] = {{"gold", data.GetGoldStorage()}, {"stars", stars}};
+    summary["away"] = pageRun->engine.inBackground();
     text = summary.dump();
+    return text.c_str();
+}
+
+// `archery save dump` of the page's data folder, for tests that compare a
+// restored progress with the one backed up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_save_dump() {
+    static std::string text;
+    std::string folder = Application::dataFolder();
+    char* args[] = {const_cast<char*>("save"), const_cast<char*>("dump"), const_cast<char*>("--data-dir"),
+                    folder.data(), nullptr};
+    std::ostringstream out, err;
+    RunSaveTool(4, args, out, err);
+    text = out.str() + err.str();
     return text.c_str();
 }
 
@@ -311,11 +332,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int ri
     UiSystem::SetSafeArea({float(left), float(top), float(right), float(bottom)});
 }
 
-// The page turned to portrait (where the game does not fit) or back: the
-// same as the app leaving for the background and coming back, so a level
-// waits on its pause panel.
+// The name of the control that a press at (x, y) in the canvas's pixels
+// reaches now, or "": the page acts on the presses that a browser allows to
+// do some things only inside the press's own event (going full screen,
+// opening a file chooser), which SDL hands to the game only a frame later.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_control_at(float x, float y) {
+    UiControl* control = UiSystem::ControlAt({x, y});
+    return control ? control->sceneObject()->name.c_str() : "";
+}
+
+// A progress backup chosen in the page's file chooser: the page copies it
+// into the buffer, then asks for it to be restored (1 when it was).
+namespace {
+std::vector<uint8_t> pageBackup;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* archery_backup_buffer(int size) {
+    pageBackup.assign(size_t(std::max(size, 0)), 0);
+    return pageBackup.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int archery_restore_backup() {
+    const bool restored = ProgressBackupButtons::Restore(pageBackup);
+    pageBackup = {};
+    return restored ? 1 : 0;
+}
+
+// The page turned to portrait (where the game does not fit, and the page
+// covers it with its "turn your phone" screen) or back: the game is away as in
+// the background, a level waiting on its pause panel, until both the page is
+// shown and it fits again. A page that starts in portrait starts covered.
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_fits(int fits) {
-    if (pageRun) pageRun->engine.PushAppEvent(fits ? AppEvent::Foreground : AppEvent::Background);
+    if (pageRun && pageFits != (fits != 0))
+        pageRun->engine.PushAppEvent(fits ? AppEvent::Uncovered : AppEvent::Covered);
+    pageFits = fits != 0;
 }
 #endif
 

@@ -123,8 +123,12 @@ void Click(Engine& engine, const std::string& name) {
 }
 
 // `timed` drawn frames: the mean frame, and the mean share of the screen redrawn.
+// One frame is drawn first, untimed: the frames skipped before went undrawn,
+// which the game never does, and that frame catches up with all of them
+// (a scene's every picture rasterised, when it came in undrawn).
 double TimedFrames(Engine& engine, HeadlessBackend& backend, int timed, std::vector<double>* redrawn) {
     engine.SetRendering(true);
+    engine.Frame(kDt);
     double share = 0.0;
     const double screen = double(kW) * kH;
     const auto t0 = Clock::now();

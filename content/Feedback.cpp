@@ -66,12 +66,13 @@ SceneObject* BurstOf(const std::string& name, const std::vector<std::shared_ptr<
 }
 
 // The light over one ring of the 30 x 150 board: its bands on both sides of
-// the middle, as the board's own picture draws them.
+// the middle, as the board's own picture draws them, edged in warm gold so
+// that it reads on pale frost and through a shield as well as on the board.
 std::shared_ptr<const Sprite> RingLight(int gold, float inner, float outer) {
     std::string rects;
     auto band = [&rects](float from, float to) {
-        rects += "<rect x=\"0\" y=\"" + std::to_string(from) + "\" width=\"30\" height=\"" + std::to_string(to - from) +
-                 "\" fill=\"#FFFFFF\"/>";
+        rects += "<rect x=\"1.5\" y=\"" + std::to_string(from + 1.5f) + "\" width=\"27\" height=\"" +
+                 std::to_string(to - from - 3.f) + "\" fill=\"#FFFFFF\" stroke=\"#FFB020\" stroke-width=\"3\"/>";
     };
     if (inner == 0.f) {
         band(75.f - outer, 75.f + outer);
@@ -95,10 +96,13 @@ void RegisterFeedbackTemplates() {
         return Popup("BullseyePopup", UiKit::TypeScale::title + 10, 520.f, Color::white(), UiKit::Palette::danger, 60.f,
                      1.2f);
     });
+    // A dozen sparks: each redraws its own patch of screen every frame, so a
+    // few larger ones cost less than many small ones and read as the same burst.
     Templates::Register("BullseyeBurst", [] {
-        return BurstOf("BullseyeBurst", {Dot("spark_gold", "#FFD54A", 16), Dot("spark_white", "#FFFFFF", 12),
-                                         Dot("spark_red", "#FF6B4A", 12)},
-                       18, 100.f, 260.f, 5.f, 7.f, 0.6f);
+        return BurstOf(
+            "BullseyeBurst",
+            {Dot("spark_gold", "#FFD54A", 18), Dot("spark_white", "#FFFFFF", 14), Dot("spark_red", "#FF6B4A", 14)}, 12,
+            100.f, 260.f, 5.f, 7.f, 0.6f);
     });
     Templates::Register("GhostShimmer", [] {
         return BurstOf("GhostShimmer", {Dot("shimmer_cyan", "#7FF6FF", 14), Dot("shimmer_white", "#FFFFFF", 10)}, 12,
@@ -118,7 +122,8 @@ void AddRingFlash(SceneObject* target) {
     } rings[] = {{10, 0.f, 18.f}, {8, 18.f, 37.f}, {6, 37.f, 57.f}, {4, 57.f, 73.f}};
     for (const auto& r : rings) {
         SceneObject* light = Child(target, "RingLight" + std::to_string(r.gold), {0.f, 0.f, 0.f});
-        flash->rings.push_back(AddSprite(light, RingLight(r.gold, r.inner, r.outer), kBird));
+        // Over the frost and the shield bubble: a lit ring must show through the powers' looks.
+        flash->rings.push_back(AddSprite(light, RingLight(r.gold, r.inner, r.outer), kEffect));
         light->SetActive(false);
     }
 }

@@ -88,14 +88,17 @@ std::shared_ptr<const AnimatorGraph> PopIn() {
 }
 
 // A round button with a caption under it.
-Button* CaptionedButton(Transform* parent, const std::string& name, const std::string& icon, const std::string& caption,
-                        Color fill, const Place& place) {
-    Button* button = IconButton(parent, name, icon, fill, place);
+Button* Captioned(Button* button, const std::string& caption) {
     Text* text = Label(button->transform(), "Caption", caption, TypeScale::caption,
                        Place{{0.5f, 0.f}, {0.5f, 1.f}, {0.f, -6.f}, {260.f, 46.f}}, Palette::text, true);
     text->outlineColor = Color::Hex(0x0B1420);
     text->outlineWidth = 3.f;
     return button;
+}
+
+Button* CaptionedButton(Transform* parent, const std::string& name, const std::string& icon, const std::string& caption,
+                        Color fill, const Place& place) {
+    return Captioned(IconButton(parent, name, icon, fill, place), caption);
 }
 
 void BuildTitle(Transform* root) {
@@ -282,6 +285,9 @@ void BuildHomeScene() {
     Button* exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger,
                                    Place{topRight, topRight, {-40.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}});
     exit->back = true;  // Back on the home screen asks before quitting
+    if (Button* full =
+            FullscreenButton(p, Place{topRight, topRight, {-400.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}}))
+        Captioned(full, "Full screen");
 
     // The player's gold, top centre: the chest's gold shows up here.
     Image* pill = Panel(p, "GoldPill", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -36.f}, {300.f, 92.f}}, Palette::ink, 46.f,

@@ -180,6 +180,7 @@ void BuildPausePanel(Transform* canvas, GameController* game, Button* pauseButto
     Button* home = TextButton(pause.card, "GoHome", "Levels", Palette::secondary,
                               Centered({0.f, top - 260.f - extra}, size), "icon_levels");
     home->onClick.AddListener(game, &GameController::GoHome);
+    FullscreenButton(pause.card, Place{{0.f, 1.f}, {0.5f, 0.5f}, {34.f, -34.f}, {112.f, 112.f}});
     // The panel opens only when the game did pause: a game that is no longer
     // in play stays as it is.
     Ref<GameController> controller(game);

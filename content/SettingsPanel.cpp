@@ -1,8 +1,10 @@
 #include "content/SettingsPanel.h"
 
+#include "audio/ProgressBackupButtons.h"
 #include "audio/SettingsController.h"
 #include "content/MenuParts.h"
 #include "core/objects/Scene.h"
+#include "core/platform/BrowserPage.h"
 
 using namespace UiKit;
 
@@ -35,6 +37,23 @@ Toggle* SettingRow(Transform* card, const std::string& name, const std::string& 
     state->outlineColor = Color::Hex(0x14202E, 0.6f);
     state->outlineWidth = 2.f;
     return toggle;
+}
+
+// In a browser's page, where no shell can export or import the progress: the
+// two buttons under the sound rows, with a line for what they came to.
+void ProgressRows(SceneObject* root, Transform* card, float x) {
+    auto* buttons = root->Add<ProgressBackupButtons>();
+    const Vector2 size{600.f, 104.f};
+    Button* backup =
+        TextButton(card, "backupButton", "Back up progress", Palette::secondary, Centered({x, -110.f}, size));
+    Button* restore =
+        TextButton(card, "restoreButton", "Restore progress", Palette::secondary, Centered({x, -235.f}, size));
+    backup->onClick.AddListener(buttons, &ProgressBackupButtons::BackUpProgress);
+    restore->onClick.AddListener(buttons, &ProgressBackupButtons::ChooseBackup);
+    buttons->backupButton = backup;
+    buttons->restoreButton = restore;
+    buttons->progressMessage =
+        Label(card, "progressMessage", "", TypeScale::caption, Centered({0.f, -330.f}, {1600.f, 50.f}), Palette::text);
 }
 
 SceneObject* BuildSettingsPanel() {
@@ -85,8 +104,14 @@ SceneObject* BuildSettingsPanel() {
                                Place{{1.f, 1.f}, {0.5f, 0.5f}, {-34.f, -34.f}, {112.f, 112.f}});
     close->onClick.AddListener(settings, &SettingsController::ClosePanel);
     close->back = true;
-    Label(modal.card, "Hint", "Saved at once", TypeScale::caption, Centered({left, -320.f}, {700.f, 50.f}),
-          Palette::mutedText);
+    if (BrowserPage::present()) {
+        ProgressRows(root, modal.card, left);
+        Label(modal.card, "Hint", "Saved at once", TypeScale::caption, Centered({0.f, 230.f}, {300.f, 50.f}),
+              Palette::mutedText);
+    } else {
+        Label(modal.card, "Hint", "Saved at once", TypeScale::caption, Centered({left, -320.f}, {700.f, 50.f}),
+              Palette::mutedText);
+    }
     return root;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/platform/Assets.h"
+#include "core/platform/BrowserPage.h"
 #include "core/platform/Files.h"
 
 namespace UiKit {
@@ -164,6 +165,15 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
                        Palette::text, true);
     text->outlineColor = Darker(fill, 0.55f);
     text->outlineWidth = 2.f;
+    return button;
+}
+
+Button* FullscreenButton(Transform* parent, const Place& place) {
+    if (!BrowserPage::fullscreenAvailable()) return nullptr;
+    Button* button = IconButton(parent, "fullscreenButton", "icon_fullscreen", Palette::neutral, place);
+    // A browser goes full screen only inside the press's own event, which the
+    // page handles: the game's click, a frame later, has nothing left to do.
+    button->onClick.AddListener([] {});
     return button;
 }
 

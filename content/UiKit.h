@@ -84,6 +84,10 @@ Button* TextButton(Transform* parent, const std::string& name, const std::string
 /// A round button carrying an icon.
 Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Color fill,
                    const Place& place);
+/// A round button that takes the browser's page full screen and back
+/// ("fullscreenButton"); null where the page cannot go full screen. The page
+/// acts on the press itself, where browsers allow it.
+Button* FullscreenButton(Transform* parent, const Place& place);
 /// Three empty stars with a hidden full star on each; returns the full ones.
 std::vector<Ref<Image>> StarRow(Transform* parent, const std::string& name, const Place& place, int count = 3);
 

@@ -13,8 +13,11 @@ class Sprite;
 
 /// What a phone's operating system tells an app, as a replay or a test reports it.
 /// Back: the Escape key, a phone's back button or gesture, a browser's back
-/// button, all asking for one screen back.
-enum class AppEvent { Background, Foreground, LowMemory, Back };
+/// button, all asking for one screen back. Covered and Uncovered: a screen of
+/// the platform's own stands over the whole game (a browser page's "turn your
+/// phone" screen) and goes again; the game is away behind it as in the
+/// background, for a reason that ends on its own.
+enum class AppEvent { Background, Foreground, LowMemory, Back, Covered, Uncovered };
 
 struct BackendEvents {
     std::vector<PointerEvent> pointer;  // in arrival order

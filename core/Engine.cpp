@@ -112,11 +112,13 @@ void DeliverBackground(const std::vector<Behaviour*>& list, bool inBackground) {
 }  // namespace
 
 // Every file is written when its data changes, so there is nothing to flush
-// here: a phone may kill the app in the background and lose nothing.
-void Engine::EnterBackground() {
-    if (background_) return;
-    const bool was = suspended();
-    background_ = true;
+// here: a phone may kill the app in the background and lose nothing. Only the
+// first reason to be away sends the game there.
+void Engine::EnterBackground(unsigned reasons) {
+    const bool already = away_ != 0;
+    away_ |= reasons;
+    if (already || away_ == 0) return;
+    const bool was = suspended_;
     DeliverPause(was);
     DeliverBackground(internal_->behaviours, true);
     // The finger that was down is gone and its lift will never arrive; end the
@@ -130,12 +132,16 @@ void Engine::EnterBackground() {
     UiSystem::Reset();  // a button held down comes back unpressed
 }
 
-void Engine::LeaveBackground() {
-    if (!background_) return;
-    const bool was = suspended();
-    background_ = false;
+// The game comes back once the last reason to be away has ended: turned back
+// to landscape on a hidden page, it stays away until the page shows again.
+void Engine::LeaveBackground(unsigned reasons) {
+    if (away_ == 0 || (away_ & ~reasons) != 0) {
+        away_ &= ~reasons;
+        return;
+    }
+    away_ = 0;
     DeliverBackground(internal_->behaviours, false);
-    DeliverPause(was);
+    DeliverPause(true);
 }
 
 void Engine::DeliverToInput(const PointerEvent& e) {
@@ -244,6 +250,27 @@ void ForEachRunning(Engine::Internal& in, F&& call) {
 }
 }  // namespace
 
+namespace {
+// The reasons to be away, as bits of Engine::away_: the system's (the app
+// sent to the background, a window minimised or a page hidden) and a
+// platform's screen over the game.
+constexpr unsigned awaySystem = 1u << 0;
+constexpr unsigned awayCovered = 1u << 1;
+
+// A frame's words on the reasons to be away, in the order they came: a reason
+// that begins goes away at the frame's start (so that a trip away and back
+// within one frame still pauses); one whose last word is its end comes back
+// at the frame's end.
+struct AwayWords {
+    unsigned began = 0;
+    unsigned ended = 0;
+    void Say(unsigned reason, bool away) {
+        if (away) began |= reason;
+        ended = away ? ended & ~reason : ended | reason;
+    }
+};
+}  // namespace
+
 void Engine::Frame(float dt) {
     auto& in = *internal_;
     ++frame_;
@@ -256,9 +283,15 @@ void Engine::Frame(float dt) {
     std::vector<PointerEvent> pointer = std::move(in.pushedPointer);
     in.pushedPointer.clear();
     pointer.insert(pointer.end(), events.pointer.begin(), events.pointer.end());
+    // Each reason to be away: whether it began this frame, and whether the
+    // last word on it this frame was its end. The backend reports a trip away
+    // and back, in that order; pushed events come in their own order after it.
+    AwayWords away;
+    if (events.background) away.Say(awaySystem, true);
+    if (events.foreground) away.Say(awaySystem, false);
     for (AppEvent a : in.pushedApp) {
-        events.background |= a == AppEvent::Background;
-        events.foreground |= a == AppEvent::Foreground;
+        if (a == AppEvent::Background || a == AppEvent::Foreground) away.Say(awaySystem, a == AppEvent::Background);
+        if (a == AppEvent::Covered || a == AppEvent::Uncovered) away.Say(awayCovered, a == AppEvent::Covered);
         events.lowMemory |= a == AppEvent::LowMemory;
         events.back |= a == AppEvent::Back;
     }
@@ -266,9 +299,9 @@ void Engine::Frame(float dt) {
     if (events.quit) Application::Quit();
     if (events.lowMemory && backend_) backend_->ReleaseCaches();
     if (events.pause) SetSuspended(true);
-    if (events.background) EnterBackground();
+    if (away.began) EnterBackground(away.began);
     // An advertisement does not play on while the app is away.
-    if (!background_) AdsSystem::Frame(dt);
+    if (!inBackground()) AdsSystem::Frame(dt);
     for (const PointerEvent& e : pointer) {
         if (pointerObserver_) pointerObserver_(e);
         if (AdsSystem::TakesPointer(e) || suspended()) continue;
@@ -349,7 +382,11 @@ void Engine::Frame(float dt) {
             const std::string name = std::move(in.pendingImmediateLoad);
             in.pendingImmediateLoad.clear();
             auto scene = std::make_unique<Scene>(name);
-            if (EngineAccess::BuildScene(name, *scene)) EngineAccess::Activate(std::move(scene));
+            if (EngineAccess::BuildScene(name, *scene)) {
+                // Its pictures are made on workers, a hidden panel's by the time it opens.
+                if (backend_) backend_->PrepareScene(*scene);
+                EngineAccess::Activate(std::move(scene));
+            }
         }
 
         // 9. Destruction.
@@ -383,5 +420,5 @@ void Engine::Frame(float dt) {
     if (backend_ && rendering_) backend_->Render();
 
     // 11. Back from the background.
-    if (events.foreground) LeaveBackground();
+    if (away.ended) LeaveBackground(away.ended);
 }

@@ -66,11 +66,12 @@ public:
     /// While suspended, frames pass without advancing game time.
     void SetSuspended(bool suspended);
     /// Suspended for any reason: SetSuspended, or the app in the background.
-    bool suspended() const { return suspended_ || background_; }
+    bool suspended() const { return suspended_ || away_ != 0; }
     /// Delivers an app event at the start of the next frame (replay, tests).
     void PushAppEvent(AppEvent e);
-    /// Between a background event and the frame that handled the foreground one.
-    bool inBackground() const { return background_; }
+    /// Between a background (or covered) event and the frame that handled the
+    /// last of their ends: each reason for being away ends on its own word.
+    bool inBackground() const { return away_ != 0; }
 
     /// Live scenes, in drawing order: the active scene, then the persistent one.
     std::vector<Scene*> liveScenes() const;
@@ -85,8 +86,8 @@ public:
 
 private:
     void DeliverPause(bool wasSuspended);
-    void EnterBackground();
-    void LeaveBackground();
+    void EnterBackground(unsigned reasons);
+    void LeaveBackground(unsigned reasons);
     void DeliverToInput(const PointerEvent& e);
     friend class SceneObject;
     friend class Behaviour;
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<Internal> internal_;
     uint64_t frame_ = 0;
     bool suspended_ = false;
-    bool background_ = false;
+    unsigned away_ = 0;                     // the reasons for being in the background, one bit each
     bool pointerHeld_[2] = {false, false};  // per PointerDevice: a press delivered to the input actions
     bool rendering_ = true;
     std::function<void(const PointerEvent&)> pointerObserver_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,11 @@
 #include "core/platform/Files.h"
 
 namespace {
+
+// The app events' names in a replay file.
+constexpr std::pair<const char*, AppEvent> appEventNames[] = {
+    {"background", AppEvent::Background}, {"foreground", AppEvent::Foreground}, {"back", AppEvent::Back},
+    {"covered", AppEvent::Covered},       {"uncovered", AppEvent::Uncovered},   {"low-memory", AppEvent::LowMemory}};
 using nlohmann::json;
 
 // Tolerance on due times: frame times summed in float drift a little, and an
@@ -117,10 +123,11 @@ bool ParseLine(const std::string& line, ReplayEvent* e, std::string* why) {
         return false;
     }
     const std::string name = type->is_string() ? type->get<std::string>() : std::string();
-    if (name == "background" || name == "foreground" || name == "back") {
-        e->app = name == "background" ? AppEvent::Background : name == "back" ? AppEvent::Back : AppEvent::Foreground;
-        return true;
-    }
+    for (const auto& [appName, app] : appEventNames)
+        if (name == appName) {
+            e->app = app;
+            return true;
+        }
     if (name == "down") {
         e->type = PointerEvent::Type::Down;
     } else if (name == "move") {
@@ -194,9 +201,8 @@ bool ReplayFile::Load(const std::string& path, std::vector<ReplayEvent>* out, st
 
 std::string ReplayFile::Format(const ReplayEvent& e) {
     if (e.app)
-        return "{\"t\": " + Number(e.t) + ", \"type\": \"" +
-               (*e.app == AppEvent::Background ? "background" : *e.app == AppEvent::Back ? "back" : "foreground") +
-               "\"}";
+        for (const auto& [appName, app] : appEventNames)
+            if (*e.app == app) return "{\"t\": " + Number(e.t) + ", \"type\": \"" + appName + "\"}";
     return "{\"t\": " + Number(e.t) + ", \"type\": \"" + TypeName(e.type) + "\", \"x\": " + Number(e.position.x) +
            ", \"y\": " + Number(e.position.y) + "}";
 }

@@ -7,8 +7,10 @@
 //    passes that frame's time, GameTime::realSinceStart() + dt.
 // type: "down", "move" or "up"; or "background" / "foreground" (the app
 //    leaves the screen or comes back; no x and y), delivered before the
-//    pointer events of the same frame; or "back" (Escape, a back button; no
-//    x and y), taken after them.
+//    pointer events of the same frame; "covered" / "uncovered" (a screen of
+//    the platform's own over the game, a second reason to be away);
+//    "low-memory"; or "back" (Escape, a back button; no x and y), taken
+//    after them.
 // x, y: screen pixels, origin at the top left, y down.
 // Blank lines are ignored; other members of an object are ignored too.
 // The first line may instead name the options in force when the file was
@@ -33,7 +35,7 @@ struct ReplayEvent {
     float t = 0.f;
     PointerEvent::Type type = PointerEvent::Type::Down;
     Vector2 position{};
-    std::optional<AppEvent> app;  // set for a background, foreground or back line
+    std::optional<AppEvent> app;  // set for an app event's line
 };
 
 class ReplayFile {

@@ -45,6 +45,91 @@ void forEachActive(SceneObject* go, F&& f) {
     for (Transform* child : go->transform()->children()) forEachActive(child->sceneObject(), f);
 }
 
+// A picture with its own alpha blended over ARGB8888 pixels with SDL's
+// software blitters' arithmetic for the picture's format: its MMX blitter's
+// for ARGB8888, its generic one's for ABGR8888. Pixels of alpha 0 are left,
+// of alpha 255 copied. Checked against SDL itself before use (PixelBlendOk).
+Uint32 BlendPixel(Uint32 s, Uint32 d, bool abgr) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const Uint32 sc = s >> shift & 0xFFu, dc = d >> shift & 0xFFu;
+        const Uint32 c = abgr ? Uint32(int(dc) + ((int(sc) - int(dc)) * int(a) >> 8)) & 0xFFu
+                              : (sc * a >> 8) + (dc * (255u - a) >> 8);
+        out |= c << shift;
+    }
+    const Uint32 da = d >> 24;
+    const Uint32 oa = abgr ? (a + (da * (255u - a) >> 8)) & 0xFFu : (a * 255u >> 8) + (da * (255u - a) >> 8);
+    return out | oa << 24;
+}
+
+// ABGR8888 as ARGB8888: red and blue change places.
+Uint32 SwapRedBlue(Uint32 s) {
+    const Uint32 rb = s & 0x00FF00FFu;
+    return (s & 0xFF00FF00u) | rb << 16 | rb >> 16;
+}
+
+void BlendPixels(const Uint32* src, Uint32* dst, int count, bool abgr) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i ff = _mm_set1_epi16(0x00FF);
+    const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    // Two pixels in 16-bit lanes (B, G, R, A each).
+    auto two = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i rest = _mm_xor_si128(a, ff);  // 255 - a
+        if (!abgr)
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8));
+        // d + ((s - d) * a >> 8), modulo 256: bits 8 to 15 of the product.
+        const __m128i colour =
+            _mm_and_si128(_mm_add_epi16(d, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), 8)), ff);
+        const __m128i alpha = _mm_and_si128(_mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8)), ff);
+        return _mm_or_si128(_mm_andnot_si128(alphaLane, colour), _mm_and_si128(alphaLane, alpha));
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+        if (abgr) {
+            const __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00FF00FF));
+            s = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0x00FF00FF), s),
+                             _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        }
+        const __m128i whole = _mm_cmpeq_epi32(alpha, full);
+        if (_mm_movemask_epi8(whole) == 0xFFFF) {  // the inside of a picture: a copy
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i mixed = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                               two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        const __m128i out = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out)));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = BlendPixel(abgr ? SwapRedBlue(src[i]) : src[i], dst[i], abgr);
+}
+
+// Each row's first and last pixel that shows (alpha above 0).
+std::vector<std::pair<int, int>> ShowingRows(const std::vector<Uint32>& pixels, int w, int h) {
+    std::vector<std::pair<int, int>> rows(size_t(h), {0, 0});
+    for (size_t y = 0; y < rows.size(); ++y) {
+        const Uint32* row = pixels.data() + y * size_t(w);
+        int x0 = 0, x1 = w;
+        while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
+        while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
+        rows[y] = {x0, x1};
+    }
+    return rows;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
@@ -85,18 +170,24 @@ bool SceneRenderer::Draw() {
     // it opens fit, while what an old scene left is evicted.
     textures_.SetByteBudget(std::max<size_t>(size_t(48) << 20, size_t(outW_) * size_t(outH_) * 4 * 6));
     textures_.MarkFrame(frameNumber_);
-    // Kept turns go with the textures they were made from (whose addresses
-    // may be reused), and when not drawn for a while.
-    if (destroyedTextures() != turnsDestroyedAt_ || turns_.size() > 4096) {
+    // Kept turns go when not drawn for a while.
+    if (turns_.size() > 4096) {
         DropTurned();
-        turnsDestroyedAt_ = destroyedTextures();
-    } else if (frameNumber_ % 120 == 0) {
+    }
+    if (frameNumber_ % 120 == 0) {
+        std::erase_if(copies_, [this](auto& entry) {
+            if (entry.second.lastUsed + 120 >= frameNumber_) return false;
+            copyBytes_ -= entry.second.pixels.size() * 4;
+            return true;
+        });
+    }
+    if (frameNumber_ % 120 == 0 && !turns_.empty()) {
         std::erase_if(turns_, [this](auto& entry) {
             const Turn& t = entry.second;
             if (t.lastUsed + 120 >= frameNumber_) return false;
             if (t.texture) {
                 SDL_DestroyTexture(t.texture);
-                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+                turnBytes_ -= size_t(t.w) * size_t(t.h) * 4 + t.pixels.size() * 4;
             }
             return true;
         });
@@ -119,8 +210,11 @@ bool SceneRenderer::Draw() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         textures_.DropUnusedSince(frameNumber_);
+        textures_.DropKeptOfEarlierScenes();
+        texts_.StopKeepingBefore(textsPreparedFor_);
         finishes_.clear();
         DropTurned();
+        DropCopies();
         parts_.clear();
     }
     return drawn;
@@ -192,7 +286,9 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     if (c.text >= 0) {
         const int t = c.text;
         c.text = -1;
-        return size_t(t) < f.texts.size() && ResolveText(f.texts[size_t(t)], c);
+        if (size_t(t) >= f.texts.size() || !ResolveText(f.texts[size_t(t)], c)) return false;
+        c.serial = SerialOf(c.texture);
+        return true;
     }
     if (!c.sprite) return true;
     const Sprite& sprite = *c.sprite;
@@ -205,6 +301,7 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
         FinishedRaster(sprite, c.rasterW, c.rasterH, &c.dst, &c.color, straight && c.fill >= 1.f);
     c.texture = raster.texture;
     if (!raster.texture) return false;
+    c.serial = SerialOf(c.texture);
     if (c.kind == K::Copy) {
         c.hasSrc = true;
         c.src = {0, 0, std::max(1, int(std::lround(float(raster.width) * c.fill))), raster.height};
@@ -216,8 +313,16 @@ bool SceneRenderer::Resolve(const Frame& f, Command& c) {
     return true;
 }
 
+uint64_t SceneRenderer::SerialOf(SDL_Texture* texture) {
+    if (!texture) return 0;
+    if (void* kept = SDL_GetTextureUserData(texture)) return uint64_t(reinterpret_cast<uintptr_t>(kept));
+    const uintptr_t serial = ++lastSerial_;
+    SDL_SetTextureUserData(texture, reinterpret_cast<void*>(serial));
+    return serial;
+}
+
 size_t SceneRenderer::TurnKeyHash::operator()(const TurnKey& k) const {
-    size_t h = std::hash<const void*>{}(k.texture);
+    size_t h = std::hash<uint64_t>{}(k.serial);
     // Pairs are packed in 64 bits on every target: size_t is 32 bits in the browser.
     auto mix = [&h](uint64_t v) { h ^= size_t(v + 0x9E3779B97F4A7C15ull) + (h << 6) + (h >> 2); };
     mix(std::hash<double>{}(k.angle));
@@ -234,6 +339,132 @@ void SceneRenderer::DropTurned() {
     turnBytes_ = 0;
 }
 
+bool SceneRenderer::PixelBlendOk(Uint32 format) {
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (!outputSurface_ || outputSurface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    int& known = format == SDL_PIXELFORMAT_ARGB8888 ? blendArgbOk_ : blendAbgrOk_;
+    if (known >= 0) return known == 1;
+    // Every source channel value over destination values a few apart, of
+    // every alpha, at alphas across the range: through SDL's blit and ours.
+    known = 0;
+    constexpr Uint32 kRows = 32;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, kRows, 32, format);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<Uint32> ours(size_t(256) * kRows);
+    bool same = src && dst && SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND) == 0;
+    const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+    auto row = [](SDL_Surface* s, Uint32 y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * Uint32(s->pitch));
+    };
+    for (const Uint32 a : {0u, 1u, 37u, 128u, 254u, 255u}) {
+        if (!same) break;
+        for (Uint32 y = 0; y < kRows; ++y) {
+            const Uint32 d = y * 255 / (kRows - 1);
+            for (Uint32 x = 0; x < 256; ++x) {
+                const Uint32 r = x, g = 255 - x, b = x ^ d;
+                row(src, y)[x] = a << 24 | (abgr ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
+                row(dst, y)[x] = ours[y * 256 + x] = d << 24 | d << 16 | (255 - d) << 8 | x;
+            }
+            BlendPixels(row(src, y), ours.data() + y * 256, 256, abgr);
+        }
+        same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
+        for (Uint32 y = 0; y < kRows && same; ++y) same = std::memcmp(row(dst, y), ours.data() + y * 256, 256 * 4) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    known = same ? 1 : 0;
+    return same;
+}
+
+bool SceneRenderer::BlendableByUs(const Command& c) {
+    return c.turnedPixels && c.turnedRows && c.blend == SDL_BLENDMODE_BLEND && c.color.r == 255 && c.color.g == 255 &&
+           c.color.b == 255 && c.color.a == 255;
+}
+
+bool SceneRenderer::BlendTurnedInPlace(const Command& c, const SDL_Rect* area) {
+    if (!BlendableByUs(c) || !incrementalOn_) return false;
+    SDL_Surface* s = outputSurface_;
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    const SDL_Rect at{int(c.dst.x) - c.turnedX, int(c.dst.y) - c.turnedY, c.turnedW, c.turnedH};
+    BlendRowsInPlace(c.turnedPixels, c.turnedRows, c.turnedAbgr, at, area);
+    return true;
+}
+
+void SceneRenderer::BlendRowsInPlace(const Uint32* pixels, const std::pair<int, int>* rows, bool abgr,
+                                     const SDL_Rect& at, const SDL_Rect* area) {
+    SDL_Surface* s = outputSurface_;
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    SDL_Rect clip{};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&screen, area ? area : &screen, &clip) || !SDL_IntersectRect(&at, &clip, &cut)) return;
+    SDL_RenderFlush(renderer_);  // what was queued before lands first
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+        const std::pair<int, int> shows = rows[y - at.y];
+        const int x0 = std::max(cut.x, at.x + shows.first), x1 = std::min(cut.x + cut.w, at.x + shows.second);
+        if (x1 <= x0) continue;
+        const Uint32* from = pixels + size_t(y - at.y) * size_t(at.w) + size_t(x0 - at.x);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)) + x0;
+        BlendPixels(from, to, x1 - x0, abgr);
+    }
+}
+
+bool SceneRenderer::BlendCopyInPlace(const Command& c, const SDL_Rect* area) {
+    // A plain copy of a picture with its own alpha, untinted, at its own size.
+    if (!c.texture || c.serial == 0 || c.blend != SDL_BLENDMODE_BLEND || c.color.r != 255 || c.color.g != 255 ||
+        c.color.b != 255 || c.color.a != 255 || !targets_ || !incrementalOn_)
+        return false;
+    SDL_Surface* s = outputSurface_;
+    if (!s || s->w != outW_ || s->h != outH_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return false;
+    if (c.hasSrc && (c.src.x != 0 || c.src.y != 0 || c.src.w != tw || c.src.h != th)) return false;
+    if (int(c.dst.w) != tw || int(c.dst.h) != th || !PixelBlendOk(format)) return false;
+    // Its pixels are read back once it has been drawn in two frames: most
+    // pictures are drawn once and kept in the frame.
+    Pixels& p = copies_[c.serial];
+    if (p.lastUsed != frameNumber_) ++p.frames;
+    p.lastUsed = frameNumber_;
+    if (p.pixels.empty()) {
+        if (p.frames < 2 || p.failed || copyBytes_ + size_t(tw) * size_t(th) * 4 > (size_t(48) << 20)) return false;
+        if (!ReadBack(c.texture, format, tw, th, &p.pixels)) {
+            p.failed = true;
+            return false;
+        }
+        p.rows = ShowingRows(p.pixels, tw, th);
+        p.abgr = format == SDL_PIXELFORMAT_ABGR8888;
+        copyBytes_ += p.pixels.size() * 4;
+    }
+    // Placed where SDL's software renderer places a copy: its corner cut to whole pixels.
+    BlendRowsInPlace(p.pixels.data(), p.rows.data(), p.abgr, SDL_Rect{int(c.dst.x), int(c.dst.y), tw, th}, area);
+    return true;
+}
+
+bool SceneRenderer::ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, std::vector<Uint32>* pixels) {
+    // Copied as it is onto a target of its own format, and read from there.
+    SDL_Texture* target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        pixels->resize(size_t(w) * size_t(h));
+        ok = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, format, pixels->data(), w * 4) == 0;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, was);
+    if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_DestroyTexture(target);
+    if (!ok) pixels->clear();
+    return ok;
+}
+
 void SceneRenderer::Turned(Command& c) {
     // SDL's software renderer turns the whole-pixel size of the copy about
     // its centre and blits the result at the whole-pixel corner: turned once
@@ -245,11 +476,13 @@ void SceneRenderer::Turned(Command& c) {
     Uint32 format = 0;
     if (SDL_QueryTexture(c.texture, &format, nullptr, &tw, &th) != 0) return;
     const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, tw, th};
-    const TurnKey key{c.texture, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
+    const TurnKey key{c.serial, src, w, h, c.flip, c.angle, c.center.x, c.center.y};
     auto found = turns_.find(key);
     if (found == turns_.end()) {
         // Seen once: drawn as it is. An arrow in flight turns anew every frame.
-        turns_.emplace(key, Turn{nullptr, 0, 0, 0, 0, frameNumber_});
+        Turn seen;
+        seen.lastUsed = frameNumber_;
+        turns_.emplace(key, std::move(seen));
         return;
     }
     Turn& turn = found->second;
@@ -272,7 +505,7 @@ void SceneRenderer::Turned(Command& c) {
         turn.w = int(std::ceil(x1)) + turn.x + kMargin;
         turn.h = int(std::ceil(y1)) + turn.y + kMargin;
         const size_t bytes = size_t(turn.w) * size_t(turn.h) * 4;
-        if (turnBytes_ + bytes > (size_t(32) << 20)) return;  // drawn as it is
+        if (turnBytes_ + 2 * bytes > (size_t(48) << 20)) return;  // drawn as it is
         // SDL turns the picture itself only when it needs neither a stretch,
         // a crop nor a conversion; else a copy of it made in ARGB8888. The
         // turn is kept in the format it comes out in, which decides how its
@@ -297,16 +530,28 @@ void SceneRenderer::Turned(Command& c) {
         SDL_SetTextureAlphaMod(c.texture, 255);
         const SDL_FRect at{float(turn.x), float(turn.y), float(w), float(h)};
         SDL_RenderCopyExF(renderer_, c.texture, &src, &at, c.angle, &c.center, SDL_RendererFlip(c.flip));
+        // Its pixels too, where they can be blended straight onto the output.
+        const Uint32 made = own ? format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        if (outputSurface_ && PixelBlendOk(made)) {
+            turn.pixels.resize(size_t(turn.w) * size_t(turn.h));
+            turn.abgr = made == SDL_PIXELFORMAT_ABGR8888;
+            if (SDL_RenderReadPixels(renderer_, nullptr, made, turn.pixels.data(), turn.w * 4) != 0) turn.pixels = {};
+            // A turned arrow fills a thin slant of its square.
+            if (!turn.pixels.empty()) turn.rows = ShowingRows(turn.pixels, turn.w, turn.h);
+        }
         SDL_SetRenderTarget(renderer_, was);
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
         turn.texture = target;
-        turnBytes_ += bytes;
+        turnBytes_ += bytes + turn.pixels.size() * 4;
     }
     c.turned = turn.texture;
     c.turnedX = turn.x;
     c.turnedY = turn.y;
     c.turnedW = turn.w;
     c.turnedH = turn.h;
+    c.turnedPixels = turn.pixels.empty() ? nullptr : turn.pixels.data();
+    c.turnedRows = turn.rows.empty() ? nullptr : turn.rows.data();
+    c.turnedAbgr = turn.abgr;
 }
 
 void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, size_t end) {
@@ -341,8 +586,12 @@ void SceneRenderer::Execute(const Frame& f, const SDL_Rect* area, size_t begin, 
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            if (c.kind == K::Copy) {
+            if ((c.kind == K::Copy || (c.angle == 0.0 && c.flip == 0 && !c.turned)) && BlendCopyInPlace(c, area)) {
+                break;
+            } else if (c.kind == K::Copy) {
                 SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+            } else if (c.turned && BlendTurnedInPlace(c, area)) {
+                break;
             } else if (c.turned) {
                 SDL_SetTextureColorMod(c.turned, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.turned, c.color.a);
@@ -419,7 +668,7 @@ bool SceneRenderer::SameCommand(const Command& x, const Command& y) {
         return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
     };
     auto sameColor = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
-    if (x.kind != y.kind || x.blend != y.blend || x.texture != y.texture || !sameColor(x.color, y.color) ||
+    if (x.kind != y.kind || x.blend != y.blend || x.serial != y.serial || !sameColor(x.color, y.color) ||
         !sameRect(x.dst, y.dst) || x.hasSrc != y.hasSrc || x.angle != y.angle || x.center.x != y.center.x ||
         x.center.y != y.center.y || x.flip != y.flip)
         return false;
@@ -673,15 +922,14 @@ bool SceneRenderer::Flush() {
     f.commands.erase(f.commands.begin(), f.commands.begin() + std::ptrdiff_t(first));
     std::erase_if(f.commands, [](const Command& c) { return c.kind == Command::Kind::Nothing; });
     stats_.commands = int(f.commands.size());
+    stats_.fromBase = 0;
     stats_.skipped = int(first);
     stats_.turned = int(std::count_if(f.commands.begin(), f.commands.end(), [](const Command& c) { return c.turned; }));
+    stats_.turnedByUs = int(std::count_if(f.commands.begin(), f.commands.end(), BlendableByUs));
 
-    // A texture destroyed since may have left its address to a new one:
-    // then nothing recorded before can be trusted to match.
-    const size_t destroyed = destroyedTextures();
     const size_t n = f.commands.size();
     const SDL_Rect screen{0, 0, outW_, outH_};
-    const bool sameOutput = destroyed == lastDestroyed_ && lastW_ == outW_ && lastH_ == outH_;
+    const bool sameOutput = lastW_ == outW_ && lastH_ == outH_;
     if (!incremental() || outW_ <= 0 || outH_ <= 0) {
         // Where the whole frame is drawn every time, a frame that is the one
         // shown still need not be drawn at all.
@@ -701,12 +949,12 @@ bool SceneRenderer::Flush() {
             // The frame beneath a veil, or in a texture, stays what was kept.
             shownValid_ = false;
         } else if (processor_ && outputKeepsPixels_) {
-            KeepDrawn(destroyed, n);
+            KeepDrawn(n);
             keptValid_ = true;
             keptInOutput_ = true;
             shownValid_ = true;
         } else {
-            KeepDrawn(destroyed, 0);
+            KeepDrawn(0);
             keptValid_ = false;
             shownValid_ = true;
         }
@@ -714,8 +962,13 @@ bool SceneRenderer::Flush() {
     }
     const size_t veil = Veil(f);
     const bool veiled = veil < n;
-    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, destroyed, sameOutput);
-    if (underSaved_) {
+    if (veiled && outputSurface_ && outputKeepsPixels_) return FlushVeiledInPlace(f, veil, sameOutput);
+    if (underSaved_ && hadVeil_ && shownValid_ && keptInOutput_ && outputKeepsPixels_) {
+        // The veil holds: the output shows the last frame whole, veil and all,
+        // and goes on from there as from any frame.
+        underSaved_ = false;
+        lastUnder_ = last_.commands.size();
+    } else if (underSaved_) {
         // The veil has gone: the output takes the frame that was beneath it.
         underSaved_ = false;
         shownValid_ = false;
@@ -734,7 +987,7 @@ bool SceneRenderer::Flush() {
     if (inTexture && !EnsureScreenTexture()) {
         targets_ = false;  // no texture to keep the frame in: draw every frame whole
         Execute(f, nullptr);
-        KeepDrawn(destroyed, 0);
+        KeepDrawn(0);
         keptValid_ = false;
         shownValid_ = false;
         return true;
@@ -748,22 +1001,28 @@ bool SceneRenderer::Flush() {
     }
     keptInOutput_ = !inTexture;
     const bool whole = !keptValid_ || !sameOutput;
-    const std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
+    std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
     const size_t lastOver = last_.commands.size() - lastUnder_;
     const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
-    stats_.rects = int(rects.size());
     stats_.redrawn = 0;
     stats_.veiled = veiled;
+    stats_.fromBase = 0;
+    if (!inTexture && !rects.empty() && BuildBase(f, veil)) rects = {screen};  // drawn whole, the base first
+    stats_.rects = int(rects.size());
     if (rects.empty() && shownValid_ && sameOver) {
-        KeepDrawn(destroyed, veil);
+        KeepDrawn(veil);
         return false;
     }
     if (inTexture) SDL_SetRenderTarget(renderer_, screen_);
+    const size_t base = inTexture ? 0 : Base(f, veil);
+    stats_.fromBase = int(base);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r, 0, veil);
+        if (base > 0) CopyBase(r);
+        Execute(f, &r, base, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
+    baseBuilt_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (inTexture) {
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -771,7 +1030,7 @@ bool SceneRenderer::Flush() {
         SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
         Execute(f, nullptr, veil, n);
     }
-    KeepDrawn(destroyed, veil);
+    KeepDrawn(veil);
     keptValid_ = true;
     shownValid_ = true;
     return true;
@@ -855,52 +1114,113 @@ void SceneRenderer::CopyUnder(const SDL_Rect& r, bool toOutput) {
     }
 }
 
-bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput) {
+bool SceneRenderer::FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOutput) {
     SDL_Surface* s = outputSurface_;
     const SDL_Rect screen{0, 0, outW_, outH_};
     const size_t n = f.commands.size();
-    const bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
+    bool whole = !keptValid_ || !sameOutput || !keptInOutput_ || s->w != outW_ || s->h != outH_;
     std::vector<SDL_Rect> rects = whole ? std::vector<SDL_Rect>{screen} : Damage(f, veil, last_, lastUnder_);
     const size_t lastOver = last_.commands.size() - lastUnder_;
     const bool sameOver = n - veil == lastOver && SameRun(f, veil, last_, lastUnder_, lastOver);
-    stats_.rects = int(rects.size());
     stats_.redrawn = 0;
     stats_.veiled = true;
     if (underSaved_ && rects.empty() && shownValid_ && sameOver) {
-        KeepDrawn(destroyed, veil);
+        stats_.rects = 0;
+        KeepDrawn(veil);
         return false;
     }
+    // A scene coming in under its fade settles beneath it: its base is made there.
+    if (!rects.empty() && BuildBase(f, veil)) {
+        rects = {screen};
+        whole = true;
+    }
+    stats_.rects = int(rects.size());
     // The frame beneath, brought up to date on the output where it changed
     // and kept: where a veil lay already, the output first takes back what
     // was beneath it; on the first veiled frame it shows the last frame.
     const bool resumed = underSaved_ && !whole;
     under_.resize(size_t(outW_) * size_t(outH_));
     SDL_RenderFlush(renderer_);
-    if (resumed)
+    const size_t base = Base(f, veil);
+    stats_.fromBase = int(base);
+    if (resumed && base == 0)
         for (const SDL_Rect& r : rects) CopyUnder(r, true);
     for (const SDL_Rect& r : rects) {
         SDL_RenderSetClipRect(renderer_, &r);
-        Execute(f, &r, 0, veil);
+        if (base > 0) CopyBase(r);
+        Execute(f, &r, base, veil);
         stats_.redrawn += (long long)r.w * r.h;
     }
+    baseBuilt_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     if (resumed)
         for (const SDL_Rect& r : rects) CopyUnder(r, false);
-    else
-        CopyUnder(screen, false);
     underSaved_ = true;
-    // The veil over all of it, then what lies on the veil.
-    for (int y = 0; y < outH_; ++y)
-        BlendOver(under_.data() + size_t(y) * size_t(outW_),
-                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)),
-                  size_t(outW_), f.commands[veil].color);
+    // The veil over all of it, then what lies on the veil. A first veiled
+    // frame keeps each row beneath as it goes, while the row is at hand.
+    for (int y = 0; y < outH_; ++y) {
+        Uint32* kept = under_.data() + size_t(y) * size_t(outW_);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        if (!resumed) std::memcpy(kept, out, size_t(outW_) * 4);
+        BlendOver(kept, out, size_t(outW_), f.commands[veil].color);
+    }
     Execute(f, nullptr, veil + 1, n);
-    KeepDrawn(destroyed, veil);
+    KeepDrawn(veil);
     keptValid_ = true;
     keptInOutput_ = true;
     shownValid_ = true;
     return true;
+}
+
+bool SceneRenderer::BaseUsable() const {
+    const SDL_Surface* s = outputSurface_;
+    return s && outputKeepsPixels_ && s->w == outW_ && s->h == outH_ && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+size_t SceneRenderer::Base(const Frame& f, size_t under) {
+    if (baseCount_ == 0) return 0;
+    if (!BaseUsable() || baseW_ != outW_ || baseH_ != outH_ || under < baseCount_ ||
+        !SameRun(f, 0, baseFrame_, 0, baseCount_)) {
+        baseCount_ = 0;
+        return 0;
+    }
+    return baseCount_;
+}
+
+bool SceneRenderer::BuildBase(const Frame& f, size_t under) {
+    // The start of the list shared with the last frame.
+    size_t p = 0;
+    while (p < under && p < lastUnder_ && Same(f, p, last_, p)) ++p;
+    stableFrames_ = p == lastPrefix_ ? stableFrames_ + 1 : 0;
+    lastPrefix_ = p;
+    const bool current = baseCount_ > 0 && baseCount_ <= p && SameRun(f, 0, baseFrame_, 0, baseCount_);
+    // Worth one whole redraw: at least two pictures, unchanged for half a
+    // second, and more of them than the base holds now.
+    if (!BaseUsable() || p < 2 || p >= under || stableFrames_ < 30 || (current && p <= baseCount_)) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Execute(f, nullptr, 0, p);
+    SDL_RenderFlush(renderer_);
+    base_.resize(size_t(outW_) * size_t(outH_));
+    SDL_Surface* s = outputSurface_;
+    for (int y = 0; y < outH_; ++y)
+        std::memcpy(base_.data() + size_t(y) * size_t(outW_),
+                    static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(outW_) * 4);
+    baseFrame_ = f;
+    baseCount_ = p;
+    baseW_ = outW_;
+    baseH_ = outH_;
+    baseBuilt_ = true;
+    return true;
+}
+
+void SceneRenderer::CopyBase(const SDL_Rect& r) {
+    if (baseBuilt_) return;  // drawn this frame: the output holds it already
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* s = outputSurface_;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x) * 4,
+                    base_.data() + size_t(y) * size_t(outW_) + size_t(r.x), size_t(r.w) * 4);
 }
 
 bool SceneRenderer::EnsureScreenTexture() {
@@ -948,10 +1268,9 @@ bool SceneRenderer::SameRun(const Frame& a, size_t i, const Frame& b, size_t j, 
     return true;
 }
 
-void SceneRenderer::KeepDrawn(size_t destroyed, size_t under) {
+void SceneRenderer::KeepDrawn(size_t under) {
     lastW_ = outW_;
     lastH_ = outH_;
-    lastDestroyed_ = destroyed;
     lastUnder_ = under;
     std::swap(last_, frame_);
 }
@@ -1184,6 +1503,8 @@ SDL_FRect ImageRect(const Image& image, const UiRect& rt) {
 }  // namespace
 
 void SceneRenderer::PrepareScene(Scene& scene) {
+    // What is prepared for this scene's panels is kept until the next scene's.
+    textures_.BeginPreparation();
     int W = 0, H = 0;
     if ((!renderer_ || SDL_GetRendererOutputSize(renderer_, &W, &H) != 0) && Engine::exists()) {
         W = Engine::current().screenWidth();
@@ -1195,18 +1516,26 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     struct Wanted {
         const Sprite* sprite;
         SDL_FRect dst;
+        bool hidden;  // under an inactive object: a panel that opens later
     };
     std::vector<Wanted> wanted;
     for (const auto& go : EngineAccess::objects(&scene)) {
-        if (!go->isActiveInTree()) continue;
+        const bool hidden = !go->isActiveInTree();
+        // A hidden panel's texts are rendered now, while the scene loads, and
+        // kept: SDL_ttf renders on this thread only.
+        if (hidden)
+            for (const Text* text : go->FindAll<Text>())
+                if (const UiRect* rt = text->Find<UiRect>(); rt && text->enabled()) PrepareText(*text, *rt);
         for (const Image* image : go->FindAll<Image>()) {
             const UiRect* rt = image->Find<UiRect>();
-            if (!image->enabled() || !image->sprite || !rt || image->color.a <= 0.f) continue;
+            // A hidden panel's pictures may fade in from nothing: only their size counts.
+            if (!image->enabled() || !image->sprite || !rt || (image->color.a <= 0.f && !hidden)) continue;
             const SDL_FRect dst = ImageRect(*image, *rt);
             const bool onScreen = dst.x < float(W) && dst.y < float(H) && dst.x + dst.w > 0.f && dst.y + dst.h > 0.f;
-            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst});
+            if (dst.w * dst.h >= large && onScreen) wanted.push_back({image->sprite.get(), dst, hidden});
         }
     }
+    textsPreparedFor_ = texts_.frame();
     // Different pictures in one and the same place are alternatives that the
     // scene picks from once it runs (a select screen's worlds): none of them
     // is made ahead, or all but one would wait unused, megabytes each.
@@ -1216,11 +1545,12 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     };
     for (const Wanted& w : wanted) {
         const bool alternative = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& o) {
-            return o.sprite->contentHash() != w.sprite->contentHash() && samePlace(o.dst, w.dst);
+            return o.hidden == w.hidden && o.sprite->contentHash() != w.sprite->contentHash() &&
+                   samePlace(o.dst, w.dst);
         });
         if (alternative) continue;
-        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h),
-                          int(w.dst.w), int(w.dst.h));
+        textures_.Prepare(*w.sprite, TextureCache::RasterSize(w.dst.w), TextureCache::RasterSize(w.dst.h), int(w.dst.w),
+                          int(w.dst.h), w.hidden);
     }
 }
 
@@ -1252,15 +1582,39 @@ void SceneRenderer::DrawImage(const Image& image, Color tint) {
 void SceneRenderer::DrawText(const Text& text, Color tint, const Canvas* root) {
     const UiRect* rt = RectOf(text.sceneObject());
     if (!rt || text.text.empty()) return;
+    const TextSize size = SizeOf(text, root);
+    DrawTextIn(text.text, text.font, text.bold, size.px, text.alignment, toSdl(rt->screenRect()),
+               multiply(text.color, tint), size.outline, multiply(text.outlineColor, tint), text.onePicture);
+}
+
+SceneRenderer::TextSize SceneRenderer::SizeOf(const Text& text, const Canvas* root) {
     // The root canvas drawn is the text's outermost one.
-    const Canvas* canvas = root;
-    const float k = (canvas ? canvas->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), canvas);
+    const float k = (root ? root->scaleFactor() : 1.f) * uiScaleY(text.sceneObject(), root);
     const int px = int(std::lround(float(text.fontSize) * k));
     const int outline = text.outlineWidth > 0.f && text.outlineColor.a > 0.f
                             ? std::max(1, int(std::lround(text.outlineWidth * k)))
                             : 0;
-    DrawTextIn(text.text, text.font, text.bold, px, text.alignment, toSdl(rt->screenRect()), multiply(text.color, tint),
-               outline, multiply(text.outlineColor, tint), text.onePicture);
+    return {px, outline};
+}
+
+void SceneRenderer::PrepareText(const Text& text, const UiRect& rt) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = text.transform(); t; t = t->parent())
+        if (const Canvas* c = t->sceneObject()->Find<Canvas>()) root = c;
+    const TextSize size = SizeOf(text, root);
+    // A word drawn as one picture in its colours is a flourish, not a panel's.
+    if (size.px <= 0 || text.text.empty() || (text.onePicture && size.outline > 0)) return;
+    // As DrawTextIn asks for it: aligned by column, wrapped at the rectangle's width.
+    const int col = int(text.alignment) % 3;
+    const auto align = col == 0   ? TextCache::Align::Left
+                       : col == 1 ? TextCache::Align::Center
+                                  : TextCache::Align::Right;
+    const int wrap = std::max(0, int(rt.screenRect().width));
+    if (text.color.a > 0.f) texts_.RenderAndKeep(text.text, text.font, text.bold, size.px, 0, wrap, align);
+    if (size.outline > 0) {
+        texts_.RenderAndKeep(text.text, text.font, text.bold, size.px, 0, wrap, align);  // it places the outline
+        texts_.RenderAndKeep(text.text, text.font, text.bold, size.px, size.outline, wrap + 2 * size.outline, align);
+    }
 }
 
 void SceneRenderer::DrawTextIn(const std::string& text, const std::string& font, bool bold, int px, TextAlign align,

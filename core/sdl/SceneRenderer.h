@@ -57,14 +57,16 @@ public:
         bool drawn = false;     // anything was drawn at all
         bool veiled = false;    // drawn over a copy of the kept frame beneath a veil
         int turned = 0;         // turned copies drawn from a kept turn
+        int turnedByUs = 0;     // of them, blended onto the output by the processor itself
+        int fromBase = 0;       // commands redrawn from the kept composition of the first ones
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
     /// An OpenGL renderer that the processor rasterises (Mesa's llvmpipe):
-    /// its frames are kept in a texture and redrawn where they changed, as
-    /// the software renderer's are.
+    /// its frames are redrawn where they changed, as the software renderer's are.
     void SetRasterisedByProcessor(bool on);
-    /// Draws every frame in full, as if nothing were kept (for comparisons).
+    /// Draws every frame in full, as if nothing were kept, and all of it by
+    /// SDL (for comparisons).
     void SetIncremental(bool on) { incrementalOn_ = on; }
     /// The output keeps its pixels from one frame to the next (an offscreen
     /// surface does; a window's buffers need not): frames are drawn on it
@@ -88,7 +90,8 @@ public:
     void DrawAdsOverlay();
 
     /// Starts rasterising on workers the large interface pictures that a
-    /// scene not yet shown will draw, at the size and finish it will ask for.
+    /// scene not yet shown will draw, at the size and finish it will ask for;
+    /// those of its hidden panels too, kept until they open or the scene goes.
     void PrepareScene(Scene& scene);
 
     /// One sprite as the world pass draws it (used by benchmarks too).
@@ -100,6 +103,7 @@ public:
     /// Drops every cached texture; the next Draw rasterises what it shows again.
     void ReleaseCaches() {
         DropTurned();
+        DropCopies();
         textures_.Clear();
         texts_.Clear();
     }
@@ -109,6 +113,9 @@ public:
         Kind kind = Kind::Clear;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_Texture* texture = nullptr;
+        // The texture told apart from every other one ever made: a destroyed
+        // texture's address may come back for a new one. 0: none.
+        uint64_t serial = 0;
         bool hasSrc = false;
         SDL_Rect src{};
         SDL_FRect dst{};
@@ -129,6 +136,10 @@ public:
         // that texture, copied at the whole-pixel corner of dst less the offset.
         SDL_Texture* turned = nullptr;
         int turnedX = 0, turnedY = 0, turnedW = 0, turnedH = 0;
+        // Its pixels, when kept for blending straight onto the output, and their format.
+        const Uint32* turnedPixels = nullptr;
+        const std::pair<int, int>* turnedRows = nullptr;  // of each row, the pixels [first, second) that show
+        bool turnedAbgr = false;
     };
 
 private:
@@ -176,18 +187,49 @@ private:
     bool EnsureScreenTexture();
     /// A veiled frame on the output surface: the frame beneath kept in
     /// under_, updated where it changed, the veil laid over it into the output.
-    bool FlushVeiledInPlace(const Frame& f, size_t veil, size_t destroyed, bool sameOutput);
+    bool FlushVeiledInPlace(const Frame& f, size_t veil, bool sameOutput);
     /// For a turned copy seen before at the same angle and size: its
     /// picture turned once by SDL into a texture of its own, so that drawing
     /// it is a plain copy (SDL turns a picture anew on every turned copy).
     void Turned(Command& c);
     void DropTurned();
+    /// Pictures of this format are blended by BlendPixels to the very pixels
+    /// SDL's blit gives on the output surface (found once, by trying both).
+    bool PixelBlendOk(Uint32 format);
+    /// A copy from a kept turn blended by the processor straight onto the
+    /// output surface, inside `area`; false when it cannot be, and SDL draws it.
+    bool BlendTurnedInPlace(const Command& c, const SDL_Rect* area);
+    /// A copy from a kept turn whose pixels BlendPixels can blend (untinted).
+    static bool BlendableByUs(const Command& c);
+    /// Pixels with their rows' showing parts, blended onto the output at `at`, inside `area`.
+    void BlendRowsInPlace(const Uint32* pixels, const std::pair<int, int>* rows, bool abgr, const SDL_Rect& at,
+                          const SDL_Rect* area);
+    /// A plain untinted copy at its own size blended by the processor from
+    /// its picture's pixels, read back once it is drawn in a second frame;
+    /// false when it cannot be, and SDL draws it.
+    bool BlendCopyInPlace(const Command& c, const SDL_Rect* area);
+    /// The texture's pixels in its own format; false when they cannot be read.
+    bool ReadBack(SDL_Texture* texture, Uint32 format, int w, int h, std::vector<Uint32>* pixels);
+    void DropCopies() {
+        copies_.clear();
+        copyBytes_ = 0;
+    }
+    /// The commands at the start of the frame's list that the kept base
+    /// holds composed (see BuildBase); 0 when there is none to start from.
+    size_t Base(const Frame& f, size_t under);
+    /// Where the first commands stay unchanged for a while (a menu's
+    /// backdrop under its flourishes), composes them into the base, drawing
+    /// this frame whole; true when it did.
+    bool BuildBase(const Frame& f, size_t under);
+    /// Copies a rectangle of the base onto the output.
+    void CopyBase(const SDL_Rect& r);
+    bool BaseUsable() const;
     /// Copies a rectangle between under_ and the output surface.
     void CopyUnder(const SDL_Rect& r, bool toOutput);
     /// Drawn inside a clip, the command gives the pixels it gives drawn whole.
     bool ClipExact(const Command& c) const;
     /// The frame just drawn is the last one; the kept pixels show its first `under` commands.
-    void KeepDrawn(size_t destroyed, size_t under);
+    void KeepDrawn(size_t under);
     bool incremental() const { return incrementalOn_ && processor_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
@@ -205,10 +247,18 @@ private:
     /// The raster to draw and the rectangle and colour to draw it with.
     TextureCache::Raster FinishedRaster(const Sprite& sprite, int rw, int rh, SDL_FRect* dst, SDL_Color* color,
                                         bool finishable);
-    size_t destroyedTextures() const { return textures_.destroyedCount() + texts_.destroyedCount(); }
+    /// The texture's serial, given at its first sight (kept in its user data).
+    uint64_t SerialOf(SDL_Texture* texture);
 
     void DrawImage(const Image& image, Color tint);
     void DrawText(const Text& text, Color tint, const Canvas* root);
+    struct TextSize {
+        int px = 0, outline = 0;  // pixels
+    };
+    /// The pixel size of a text and of its outline, drawn under `root`.
+    static TextSize SizeOf(const Text& text, const Canvas* root);
+    /// Renders a hidden text as DrawText will ask for it, kept until the next scene's.
+    void PrepareText(const Text& text, const UiRect& rt);
     /// What a component is to drawing, found once per component: a frame
     /// asks it of every component of every object, and a failed
     /// dynamic_cast walks the class tree comparing names.
@@ -229,7 +279,7 @@ private:
     bool recording_ = false;  // Draw() collects a frame; the single passes draw at once
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
-    size_t lastDestroyed_ = 0;
+    uintptr_t lastSerial_ = 0;
     bool software_ = false;   // SDL's software renderer
     bool processor_ = false;  // every pixel is drawn by the processor (software_, or a GL rasteriser)
     bool targets_ = false;    // and it can draw into textures
@@ -247,12 +297,20 @@ private:
     int outW_ = 0, outH_ = 0;
     SDL_Surface* outputSurface_ = nullptr;
     std::vector<Uint32> under_;  // the frame beneath a veil, when underSaved_
+    std::vector<Uint32> base_;   // the pixels of baseFrame_'s first baseCount_ commands
+    Frame baseFrame_;
+    size_t baseCount_ = 0;
+    int baseW_ = 0, baseH_ = 0;
+    bool baseBuilt_ = false;  // this frame, drawn whole from it
+    size_t lastPrefix_ = 0;   // commands shared with the frame before
+    int stableFrames_ = 0;    // frames that shared as many
     bool underSaved_ = false;
     SDL_Texture* strip_ = nullptr;  // see BlendFill
     int stripW_ = 0;
     Uint32 stripColor_ = 0;
     uint64_t frameNumber_ = 0;
     const void* lastScene_ = nullptr;
+    uint64_t textsPreparedFor_ = 0;  // the texts' frame then
     Stats stats_;
     struct FinishUse {
         TextureCache::Finish finish;
@@ -266,15 +324,14 @@ private:
     };
     std::vector<KnownPart> parts_;  // by object slot
     struct TurnKey {
-        SDL_Texture* texture;
+        uint64_t serial;
         SDL_Rect src;
         int w, h, flip;
         double angle;
         float cx, cy;
         bool operator==(const TurnKey& o) const {
-            return texture == o.texture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
-                   src.h == o.src.h && w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx &&
-                   cy == o.cy;
+            return serial == o.serial && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+                   w == o.w && h == o.h && flip == o.flip && angle == o.angle && cx == o.cx && cy == o.cy;
         }
     };
     struct TurnKeyHash {
@@ -284,8 +341,21 @@ private:
         SDL_Texture* texture = nullptr;  // null until seen twice
         int x = 0, y = 0, w = 0, h = 0;  // where the dst corner falls in it; its size
         uint64_t lastUsed = 0;
+        std::vector<Uint32> pixels;             // the texture's, where they are blended straight on
+        bool abgr = false;                      // in ABGR8888, else ARGB8888
+        std::vector<std::pair<int, int>> rows;  // of pixels, the part of each row that shows
     };
     std::unordered_map<TurnKey, Turn, TurnKeyHash> turns_;
     size_t turnBytes_ = 0;
-    size_t turnsDestroyedAt_ = 0;  // destroyedTextures() when the turns were made
+    struct Pixels {
+        std::vector<Uint32> pixels;             // read back from the texture
+        std::vector<std::pair<int, int>> rows;  // of each row, the part that shows
+        bool abgr = false;
+        bool failed = false;  // could not be read: SDL draws it
+        int frames = 0;       // drawn in so far
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Pixels> copies_;  // by texture serial
+    size_t copyBytes_ = 0;
+    int blendArgbOk_ = -1, blendAbgrOk_ = -1;  // PixelBlendOk: not tried yet, no, yes
 };

@@ -103,10 +103,21 @@ TextCache::Rendered TextCache::Get(const std::string& text, const std::string& f
             if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    entries_.push_front({key, r, frame_});
+    entries_.push_front({key, r, frame_, 0});
     index_[key] = entries_.begin();
     EvictToFit();
     return r;
+}
+
+void TextCache::RenderAndKeep(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                              int wrapWidth, Align align) {
+    if (!Get(text, fontFile, bold, px, outline, wrapWidth, align).texture) return;
+    entries_.front().keptSince = std::max<uint64_t>(frame_, 1);  // Get put it first
+}
+
+void TextCache::StopKeepingBefore(uint64_t frame) {
+    for (Entry& e : entries_)
+        if (e.keptSince != 0 && e.keptSince < frame) e.keptSince = 0;
 }
 
 const TextCache::Rendered* TextCache::Find(const Key& key) {
@@ -118,7 +129,7 @@ const TextCache::Rendered* TextCache::Find(const Key& key) {
 }
 
 void TextCache::Keep(const Key& key, const Rendered& r) {
-    entries_.push_front({key, r, frame_});
+    entries_.push_front({key, r, frame_, 0});
     index_[key] = entries_.begin();
     EvictToFit();
 }
@@ -196,7 +207,7 @@ void TextCache::Hold(bool on) {
     if (frame_ >= nextSweep_) {
         nextSweep_ = frame_ + unusedFrames;
         std::erase_if(entries_, [this](Entry& e) {
-            if (e.lastUsed + unusedFrames > frame_) return false;
+            if (e.lastUsed + unusedFrames > frame_ || e.keptSince != 0) return false;
             Destroy(e);
             return true;
         });

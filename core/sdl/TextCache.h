@@ -52,6 +52,14 @@ public:
     /// a clock's every second and a left scene's texts do not pile up, and a
     /// frame rarely finds a texture gone.
     static constexpr uint64_t unusedFrames = 120;
+    /// Renders the text as Get does and keeps it through sweeps, for a panel
+    /// that opens when it will, until StopKeepingBefore a later frame.
+    void RenderAndKeep(const std::string& text, const std::string& fontFile, bool bold, int px, int outline,
+                       int wrapWidth, Align align);
+    /// Texts kept since before `frame` are swept again as any other.
+    void StopKeepingBefore(uint64_t frame);
+    /// Frames held so far.
+    uint64_t frame() const { return frame_; }
     /// Textures destroyed so far: a texture seen before may have gone.
     size_t destroyedCount() const { return destroyedCount_; }
     /// Drops every rendered text (the fonts stay open).
@@ -67,6 +75,7 @@ private:
         Key key;
         Rendered value;
         uint64_t lastUsed = 0;  // frame
+        uint64_t keptSince = 0;  // frame RenderAndKeep asked for it; 0: swept as any other
     };
     void Destroy(Entry& e);
     /// The entry of `key` made most recently used; null when there is none.

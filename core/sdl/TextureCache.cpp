@@ -20,6 +20,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteB
       // SDL shares one format record among all surfaces of a format: the one
       // of rasterised pictures is made here, before any worker shares it.
       rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {
+    SetRenderer(renderer);
+}
+
+void TextureCache::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -91,8 +96,41 @@ void TextureCache::Touch(size_t contentHash) {
 void TextureCache::Hold(bool on) {
     held_ = on;
     if (on) return;
-    if (frame_ > preparedFrames) DropPreparedBefore(frame_ - preparedFrames);
+    if (frame_ > preparedFrames) DropPreparedBefore(frame_ - preparedFrames, false);
     EvictToFit();
+    UploadOneKept();
+}
+
+void TextureCache::UploadOneKept() {
+    // A hidden panel's picture, once made, is uploaded at the end of a frame,
+    // one a frame: the panel's first frame then only takes the texture.
+    for (Prepared& p : prepared_) {
+        if (!p.kept || p.uploaded || p.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        p.made = p.surface.get();
+        if (!p.made.surface) return;
+        p.uploaded = Upload(p.made.surface, p.made.opaque);
+        if (!p.uploaded) {
+            // Left to be made again when asked for.
+            SDL_FreeSurface(p.made.surface);
+            p.made = {};
+            p.surface = std::async(std::launch::deferred, [] { return Made{}; });
+        }
+        return;
+    }
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Surface* surface, bool opaque) {
+    SDL_Surface* own = nullptr;
+    // An opaque picture is copied without blending: in the screen's own
+    // format that copy is a plain copy of rows, where SDL's software
+    // renderer otherwise converts every pixel (several times slower, for
+    // the very same pixels).
+    if (opaque && software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        own = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, own ? own : surface);
+    if (own) SDL_FreeSurface(own);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 void TextureCache::EvictToFit() {
@@ -208,15 +246,22 @@ auto OnWorker(F&& work, Args&&... args) {
 }
 }  // namespace
 
-void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH) {
+void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH, bool kept) {
     if (w <= 0 || h <= 0) return;
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
     finishW = std::clamp(finishW, 0, maxRasterSize);
     finishH = std::clamp(finishH, 0, maxRasterSize);
     const size_t hash = sprite.contentHash();
-    for (const Prepared& p : prepared_)
-        if (p.hash == hash && p.key == sprite.key() && p.w == w && p.h == h) return;
+    for (Prepared& p : prepared_) {
+        if (p.hash != hash || p.key != sprite.key() || p.w != w || p.h != h) continue;
+        if (kept) {
+            p.kept = true;
+            p.preparation = preparation_;
+        }
+        p.frame = std::max(p.frame, frame_);
+        return;
+    }
     bool held = false;
     for (Entry& e : entries_) {
         if (e.key.hash != hash || e.key.key != sprite.key() || e.key.w != w || e.key.h != h) continue;
@@ -225,19 +270,35 @@ void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int 
     }
     if (held) return;
     ++rasterCount_;
-    prepared_.push_back({hash, sprite.key(), w, h, frame_,
-                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true)});
+    prepared_.push_back({hash,
+                         sprite.key(),
+                         w,
+                         h,
+                         frame_,
+                         OnWorker(Make, sprite.svg(), w, h, finishW, finishH, LinearScaling(), true),
+                         kept,
+                         {},
+                         nullptr,
+                         preparation_});
 }
 
 TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW,
-                                              int finishH) {
+                                              int finishH, SDL_Texture** texture) {
     auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
         return p.hash == hash && p.key == key && p.w == w && p.h == h;
     });
     if (it == prepared_.end()) return {};
-    Made made = it->surface.get();  // waits for a worker still drawing
+    Made made = it->uploaded ? it->made : it->surface.get();  // waits for a worker still drawing
+    SDL_Texture* uploaded = it->uploaded;
     prepared_.erase(it);
-    if (!made.surface || (made.finishW == finishW && made.finishH == finishH)) return made;
+    if (!made.surface || (made.finishW == finishW && made.finishH == finishH)) {
+        if (uploaded && texture)
+            *texture = uploaded;
+        else if (uploaded)
+            SDL_DestroyTexture(uploaded);
+        return made;
+    }
+    if (uploaded) SDL_DestroyTexture(uploaded);
     // Asked for another finish: a raster stretched for the one expected is of
     // no use, one of its own size is finished here as it would have been there.
     if (made.stretched) {
@@ -250,12 +311,29 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
     return made;
 }
 
-void TextureCache::DropPreparedBefore(uint64_t frame) {
-    std::erase_if(prepared_, [frame](Prepared& p) {
-        if (p.frame >= frame) return false;
-        // A deferred picture was never drawn: nothing to wait for or free.
-        if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return true;
-        if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
+void TextureCache::DropKeptOfEarlierScenes() {
+    std::erase_if(prepared_, [this](Prepared& p) {
+        if (!p.kept || p.preparation >= preparation_) return false;
+        Release(p);
+        return true;
+    });
+}
+
+void TextureCache::Release(Prepared& p) {
+    if (p.uploaded) {
+        SDL_DestroyTexture(p.uploaded);
+        if (p.made.surface) SDL_FreeSurface(p.made.surface);
+        return;
+    }
+    // A deferred picture was never drawn: nothing to wait for or free.
+    if (p.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return;
+    if (SDL_Surface* s = p.surface.get().surface) SDL_FreeSurface(s);  // waits for a worker still drawing
+}
+
+void TextureCache::DropPreparedBefore(uint64_t frame, bool kept) {
+    std::erase_if(prepared_, [frame, kept](Prepared& p) {
+        if (p.frame >= frame || (p.kept && !kept)) return false;
+        Release(p);
         return true;
     });
 }
@@ -274,7 +352,8 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h,
     }
     const SDL_Color c = finish.color;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    Made made = TakePrepared(key.hash, key.key, w, h, fw, fh);
+    SDL_Texture* uploaded = nullptr;
+    Made made = TakePrepared(key.hash, key.key, w, h, fw, fh, tinted ? nullptr : &uploaded);
     if (!made.surface) {
         ++rasterCount_;
         made = Make(sprite.svg(), w, h, fw, fh, LinearScaling(), !tinted);
@@ -289,21 +368,10 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h,
         }
         tw = surface->w;
         th = surface->h;
-        // An opaque picture is copied without blending: in the screen's own
-        // format that copy is a plain copy of rows, where SDL's software
-        // renderer otherwise converts every pixel (several times slower, for
-        // the very same pixels).
-        if (opaque && software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-            if (SDL_Surface* screenFormat = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                SDL_FreeSurface(surface);
-                surface = screenFormat;
-            }
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        texture = uploaded ? uploaded : Upload(surface, opaque);
         SDL_FreeSurface(surface);
     }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    } else {
+    if (!texture) {
         Log::Error("Sprite " + sprite.key() + ": cannot rasterise at " + std::to_string(w) + "x" +
                         std::to_string(h) + ": " + SDL_GetError());
     }

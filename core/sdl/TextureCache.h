@@ -52,15 +52,21 @@ public:
     static int RasterSize(float drawnPixels);
     /// The renderer textures are made for, when it comes after the cache:
     /// pictures can be prepared before it exists.
-    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void SetRenderer(SDL_Renderer* renderer);
     /// Starts rasterising the picture at w x h pixels (a raster size), and
     /// stretching it to finishW x finishH when given, on a worker thread: a
     /// coming scene's large pictures are ready by its first frame. The first
     /// GetRaster of that size takes the pixels and uploads them on the calling
     /// thread; one never asked for is dropped after `preparedFrames` frames.
     /// A raster of that size already held is kept as long, through a change
-    /// of scene.
-    void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0);
+    /// of scene. `kept`: for a panel that opens when it will, kept until
+    /// taken or dropped by DropKeptPreparedBefore.
+    void Prepare(const Sprite& sprite, int w, int h, int finishW = 0, int finishH = 0, bool kept = false);
+    /// A scene's preparation begins: what is kept from here on is that scene's.
+    void BeginPreparation() { ++preparation_; }
+    /// Drops the kept prepared rasters of the preparations before the last
+    /// one (a scene gone).
+    void DropKeptOfEarlierScenes();
     /// Prepared rasters not taken yet.
     size_t preparedCount() const { return prepared_.size(); }
     static constexpr uint64_t preparedFrames = 600;
@@ -122,17 +128,34 @@ private:
         int w, h;
         uint64_t frame;  // asked for in
         std::future<Made> surface;
+        bool kept = false;  // not dropped after preparedFrames
+        // A kept one, made and uploaded ahead (see UploadOneKept): its
+        // pixels, taken from the future, and their texture.
+        Made made;
+        SDL_Texture* uploaded = nullptr;
+        uint64_t preparation = 0;  // the one that kept it
     };
     void EvictToFit();
     void Destroy(Entry& e);
     /// The prepared pixels of that picture and raster size, waited for and
     /// finished to finishW x finishH; no surface when there are none.
-    Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH);
-    /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX).
-    void DropPreparedBefore(uint64_t frame);
+    /// `texture`, when given, takes a texture uploaded ahead for that very finish.
+    Made TakePrepared(size_t hash, const std::string& key, int w, int h, int finishW, int finishH,
+                      SDL_Texture** texture = nullptr);
+    /// Uploads one kept prepared picture whose worker is done.
+    void UploadOneKept();
+    /// The texture of a raster, as drawing asks for it (an opaque one in the
+    /// screen's format, copied as rows); the surface stays the caller's.
+    SDL_Texture* Upload(SDL_Surface* surface, bool opaque);
+    /// Drops prepared rasters asked for before `frame` (all of them: UINT64_MAX),
+    /// kept ones too when `kept`.
+    void DropPreparedBefore(uint64_t frame, bool kept = true);
+    /// Frees a prepared raster's pixels, once its worker is done.
+    static void Release(Prepared& p);
 
     SDL_Renderer* renderer_;
     bool software_ = false;  // every pixel is drawn by the processor
+    uint64_t preparation_ = 0;  // scenes prepared so far
     size_t capacity_;
     size_t byteBudget_;
     size_t bytes_ = 0;

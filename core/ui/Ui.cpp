@@ -342,6 +342,12 @@ bool UiSystem::Back() {
     return true;
 }
 
+UiControl* UiSystem::ControlAt(Vector2 p) {
+    SceneObject* top = topAt(p);
+    UiControl* control = top ? selectableOf(top) : nullptr;
+    return control && control->isRunning() ? control : nullptr;
+}
+
 void UiSystem::SetSafeArea(ScreenInsets px) {
     safeAreaStore() = {std::max(0.f, px.left), std::max(0.f, px.top), std::max(0.f, px.right),
                        std::max(0.f, px.bottom)};

@@ -204,6 +204,9 @@ public:
     /// One screen back: clicks the top-most running back button that a press
     /// at its middle would reach; false when none is shown.
     static bool Back();
+    /// The running, interactable control that a press at `p` (screen pixels)
+    /// would reach now; null when none would.
+    static UiControl* ControlAt(Vector2 p);
     /// Every element drawn now (active, with a visible graphic) and every
     /// running control, in drawing order.
     static std::vector<UiElement> VisibleElements();

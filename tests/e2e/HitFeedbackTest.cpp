@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/audio/Audio.h"
+#include "core/headless/HeadlessBackend.h"
 #include "core/headless/Replay.h"
 #include "core/objects/Scene.h"
 #include "core/platform/Preferences.h"
@@ -154,6 +155,33 @@ TEST_F(HitFeedbackTest, ThePullMeterFillsToTheLimitTicksOnceThereAndGoesOnReleas
     engine->RunFor(0.1f, kDt);
     EXPECT_EQ(meter.track->positionCount(), 0);
     EXPECT_EQ(meter.string->width, meter.restWidth);
+}
+
+// A centre hit shakes the play (boards, arrows, bow) over a landscape that
+// stays put: the sky is drawn the same with shaking on or off, the board not.
+TEST_F(HitFeedbackTest, AShakeMovesThePlayButNotTheLandscapeBehindIt) {
+    const std::vector<ReplayEvent> events = Load("level01_centre_hits.jsonl");
+    std::vector<unsigned> seen[2];
+    for (const bool shake : {false, true}) {
+        Play(events, 4.65f, shake);  // the centre hit landed a few frames ago
+        const Vector2 shift = Camera::main()->drawShift;
+        EXPECT_EQ(shift.x != 0.f || shift.y != 0.f, shake);
+        auto owned = std::make_unique<HeadlessBackend>(1920, 1080);
+        HeadlessBackend& backend = *owned;
+        engine->SetBackend(std::move(owned));
+        backend.Render();
+        seen[shake] = backend.Pixels();
+    }
+    // A band of sky under the HUD, left of the rising words; the board's column.
+    auto differing = [&seen](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += seen[0][size_t(y) * 1920 + size_t(x)] != seen[1][size_t(y) * 1920 + size_t(x)];
+        return n;
+    };
+    EXPECT_EQ(differing(0, 130, 1100, 270), 0);
+    EXPECT_GT(differing(1360, 480, 1420, 680), 0);
 }
 
 // The speed powers and the shield show while they last and end with a cue:

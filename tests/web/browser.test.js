@@ -140,12 +140,12 @@ const pixelRatio = (page) => page.evaluate(() => {
     const c = document.getElementById('canvas');
     return c.width / c.clientWidth;
 });
-async function tap(page, s, name) {
+// Where a button stands, in CSS pixels, once it stands still: a panel still
+// coming in moves its buttons, and a person presses where the button stands
+// (slow machines show the entrance over more frames).
+async function standingPlace(page, s, name) {
     let e = elementNamed(s, name);
     assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
-    // A panel still coming in moves its buttons: a person presses where the
-    // button stands, so wait until it stands still (slow machines show the
-    // entrance over more frames).
     for (let tries = 0; tries < 100; ++tries) {
         await new Promise((done) => setTimeout(done, 150));
         const now = elementNamed(await summary(page), name);
@@ -156,8 +156,28 @@ async function tap(page, s, name) {
     }
     const ratio = await pixelRatio(page);
     const [x, y, w, h] = e.rect;
-    await page.touchscreen.tap((x + w / 2) / ratio, (y + h / 2) / ratio);
+    return {x: (x + w / 2) / ratio, y: (y + h / 2) / ratio};
 }
+async function tap(page, s, name) {
+    const at = await standingPlace(page, s, name);
+    await page.touchscreen.tap(at.x, at.y);
+}
+// A mouse click as a person makes it, the button held for a moment.
+async function click(page, s, name) {
+    const at = await standingPlace(page, s, name);
+    await page.mouse.click(at.x, at.y, {delay: 50});
+}
+// The page hidden or shown, as a phone's browser reports it.
+const hidePage = (page, hidden) => page.evaluate((hidden) => {
+    if (hidden) {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    } else {
+        delete document.hidden;
+        delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 const shots = (s) => JSON.stringify([s.arrowsLeft, s.goldEarned, s.centerShoot]);
 const screenshotFolder = process.env.ARCHERY_PHONE_PNG;
 async function picture(page, name) {
@@ -223,6 +243,85 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     assert.deepEqual(problems, []);
   });
 
+  await t.test(
+      'progress backed up in settings restores into a fresh browser; a damaged backup changes nothing', async () => {
+          const dump = (p) => p.evaluate(() => Module.UTF8ToString(Module._archery_save_dump()));
+          const openSettings = async (p) => {
+              await click(p, await waitFor(p, 'the home screen', settled('HomeLevel')), 'settingsButton');
+              return waitFor(
+                  p, 'the settings panel',
+                  (s) => (s.ui || []).some((e) => e.name === 'restoreButton' && e.interactable));
+          };
+          await page.keyboard.press('Escape');  // home from the select screen, where the restart's check ended
+          const saved = await dump(page);
+          assert.match(saved, /"files"/, 'the page gives the save dump');
+          const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'archery-downloads-'));
+          t.after(() => fs.rmSync(downloads, {recursive: true, force: true}));
+          const cdp = await page.createCDPSession();
+          await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+          const settingsPanel = await openSettings(page);
+          await picture(page, 'settings-16x9');
+          await click(page, settingsPanel, 'backupButton');
+          const today = new Date();
+          const day = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
+                          .map((n) => String(n).padStart(2, '0'))
+                          .join('-');
+          const backup = path.join(downloads, `archery-progress-${day}.archery`);
+          for (let tries = 0; !fs.existsSync(backup) && tries < 100; ++tries)
+              await new Promise((done) => setTimeout(done, 100));
+          assert.ok(fs.existsSync(backup), `downloaded as ${path.basename(backup)} (${fs.readdirSync(downloads)})`);
+          assert.match(fs.readFileSync(backup, 'latin1'), /^ARCHERY PROGRESS\n/);
+          await page.keyboard.press('Escape');
+
+          // A browser that never saw the game: its storage is its own.
+          const fresh = await browser.createBrowserContext();
+          t.after(() => fresh.close().catch(() => {}));
+          const other = await fresh.newPage();
+          watchForProblems(other, problems, server);
+          await other.goto(server.url);
+          const restore = async (file) => {
+              const [chooser] = await Promise.all([
+                  other.waitForFileChooser({timeout: 10000}), click(other, await openSettings(other), 'restoreButton')
+              ]);
+              await chooser.accept([file]);
+          };
+          await waitFor(other, 'the home screen', settled('HomeLevel'));
+          assert.notEqual(await dump(other), saved, 'a fresh browser starts with no progress');
+          await restore(backup);
+          // The game starts again from home.
+          await waitFor(other, 'the home screen again', (s) => !(s.ui || []).some((e) => e.name === 'restoreButton'));
+          await picture(other, 'restored');
+          await expectProgress(other, progress);
+          assert.equal(await dump(other), saved, 'the same save dump as the one backed up');
+    // And kept in the browser's storage.
+    await other.waitForFunction(() => Module.storageIdle === true, {timeout: 5000});
+    await other.reload();
+    await waitFor(other, 'the home screen after a reload', settled('HomeLevel'));
+    // (The start counted one more launch.)
+    const launchesAside = (text) => {
+      const j = JSON.parse(text);
+      delete j.prefs.VIDEO_AD_TAG;
+      return j;
+    };
+    assert.deepEqual(launchesAside(await dump(other)), launchesAside(saved), 'the restored progress survives a reload');
+
+          // One byte changed in the middle: refused whole, with the reason shown.
+          const damaged = path.join(downloads, 'damaged.archery');
+          const bytes = fs.readFileSync(backup);
+          bytes[bytes.length >> 1] ^= 0x20;
+          fs.writeFileSync(damaged, bytes);
+          await other.keyboard.press('Escape');
+          await restore(damaged);
+          const refused = await waitFor(
+              other, 'the refusal', (s) => (s.ui || []).some((e) => e.name === 'progressMessage' && e.text));
+          assert.match(elementNamed(refused, 'progressMessage').text, /^Not restored/);
+          assert.equal(refused.scene, 'HomeLevel', 'the game stays where it was');
+          assert.equal(await dump(other), saved, 'the progress is unchanged');
+          await picture(other, 'settings-refused');
+          await other.close();
+          assert.deepEqual(problems, []);
+      });
+
   await t.test('a damaged stored file is set aside as on the desktop', async () => {
     // Damaged while no game runs on the page, which would copy its own over it.
     await page.goto(`${server.url}manifest.webmanifest`);
@@ -257,8 +356,20 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       // A 19.5:9 phone: a fresh Level01, shot at once, then turned to portrait.
       await page.setViewport(phone(915, 412));
       await page.goto(server.url);
-      await tap(page, await waitFor(page, 'the home screen', settled('HomeLevel')), 'playButton');
+      // Full screen, asked for inside the press's own event as browsers demand.
+      await page.evaluate(() => {
+          window.fullscreenAsks = [];
+          const ask = Element.prototype.requestFullscreen;
+          Element.prototype.requestFullscreen = function(...args) {
+              window.fullscreenAsks.push(window.event && window.event.type);
+              return ask.apply(this, args);
+          };
+      });
+      await tap(page, await waitFor(page, 'the home screen', settled('HomeLevel')), 'fullscreenButton');
+      await page.waitForFunction(() => !!document.fullscreenElement, {timeout: 5000});
+      assert.deepEqual(await page.evaluate(() => window.fullscreenAsks), ['pointerup'], 'asked from the press');
       await picture(page, 'home-19.5x9');
+      await tap(page, await summary(page), 'playButton');
       await tap(page, await waitFor(page, 'the select screen', settled('SelectLevel')), 'levelButton1');
       const playing = await waitFor(page, 'Level01 in play', (s) => s.scene === 'Level01' && s.state === 'PLAYING');
       await picture(page, 'level-19.5x9');
@@ -268,7 +379,14 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
           await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex',
           'the turn-your-phone screen shows');
       await picture(page, 'portrait');
+      // Hidden while turned, turned back while hidden: still away until shown.
+      await hidePage(page, true);
       await page.setViewport(phone(915, 412));
+      await new Promise((done) => setTimeout(done, 500));
+      const hiddenStill = await summary(page);
+      assert.equal(hiddenStill.away, true, 'away while the page is hidden, whichever way it is turned');
+      assert.equal(hiddenStill.timeLeft, turned.timeLeft);
+      await hidePage(page, false);
       const back = await waitFor(
           page, 'the pause panel in landscape',
           (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame' && e.interactable));
@@ -279,17 +397,9 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       await waitFor(page, 'the level resumed', (s) => s.state === 'PLAYING');
 
       // The page hidden (another app, the phone locked) pauses the level.
-      await page.evaluate(() => {
-          Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
-          Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-          document.dispatchEvent(new Event('visibilitychange'));
-      });
+      await hidePage(page, true);
       await waitFor(page, 'the level paused while hidden', (s) => s.state === 'PAUSED');
-      await page.evaluate(() => {
-          delete document.hidden;
-          delete document.visibilityState;
-          document.dispatchEvent(new Event('visibilitychange'));
-      });
+      await hidePage(page, false);
       await tap(
           page,
           await waitFor(
@@ -303,13 +413,57 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
       await waitFor(
           page, 'the pause panel after back',
           (s) => s.state === 'PAUSED' && (s.ui || []).some((e) => e.name === 'ResumeGame'));
+      // Pressed again, on the pause panel, the button leaves full screen.
+      await tap(page, await summary(page), 'fullscreenButton');
+      await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
       await page.goBack();
       await waitFor(page, 'the level resumed after back', (s) => s.state === 'PLAYING');
       assert.equal(page.url(), url, 'back never left the page');
 
-      // A 4:3 tablet-shaped window re-fits too.
+      // A notch of 44 CSS px on the left: this browser has none, so the
+      // inset the page reads from env(safe-area-inset-left) is set on the
+      // element that carries it. The HUD moves inside it.
+      const rectOf = (s, name) => elementNamed(s, name).rect;
+      const plain = rectOf(await summary(page), 'LevelPill');
+      const notch = 44 * (await pixelRatio(page));
+      await page.evaluate(() => {
+          document.getElementById('insets').style.paddingLeft = '44px';
+          window.dispatchEvent(new Event('resize'));
+      });
+      const inset = await waitFor(
+          page, 'the HUD inside the safe area',
+          new Function('s', `const e = (s.ui || []).find((e) => e.name === 'LevelPill');
+                             return e && e.rect[0] > ${plain[0] + 1};`));
+      assert.ok(Math.abs(rectOf(inset, 'LevelPill')[0] - plain[0] - notch) < 2, 'moved in by the notch');
+      for (const e of inset.ui.filter((e) => e.interactable))
+          assert.ok(e.rect[0] >= notch - 1, `${e.name} is clear of the notch`);
+      await picture(page, 'level-19.5x9-notch');
+      await page.evaluate(() => {
+          document.getElementById('insets').style.paddingLeft = '';
+          window.dispatchEvent(new Event('resize'));
+      });
+
+      // A 4:3 tablet-shaped window and a 21:9 phone re-fit too, the
+      // settings panel with them, whole on the screen.
       await page.setViewport(phone(800, 600));
       await picture(page, 'level-4x3');
+      await tap(page, await summary(page), 'Settings');
+      const fitted = async (shape) => {
+          const s = await waitFor(
+              page, `the settings panel at ${shape}`,
+              (s) => (s.ui || []).some((e) => e.name === 'restoreButton' && e.interactable));
+          const [w, h] = await page.evaluate(() => [document.getElementById('canvas').width,
+                                                    document.getElementById('canvas').height]);
+          for (const name of ['musicToggle', 'highContrastToggle', 'backupButton', 'restoreButton', 'ClosePanel']) {
+              const [x, y, ew, eh] = rectOf(s, name);
+              assert.ok(x >= 0 && y >= 0 && x + ew <= w && y + eh <= h, `${name} is on the screen at ${shape}`);
+          }
+          await picture(page, `settings-${shape}`);
+      };
+      await fitted('4x3');
+      await page.setViewport(phone(960, 412));
+      await fitted('21x9');
+      await page.keyboard.press('Escape');
       assert.deepEqual(problems, []);
   });
 

@@ -69,6 +69,57 @@ TEST_F(Background, EachPauseReasonHoldsTheGameUntilItEnds) {
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "background", "foreground", "resume"}));
 }
 
+// The page hidden and shown (the system's reason) and the page's "turn your
+// phone" screen over the game (covered), in any order and within one frame:
+// the game leaves once at the first reason and comes back once, when the last
+// one has ended, with no game time passed in between.
+TEST_F(Background, EachReasonToBeAwayEndsOnItsOwnAndTheGameComesBackWhenAllHave) {
+    using A = AppEvent;
+    const A hidden = A::Background, shown = A::Foreground, portrait = A::Covered, landscape = A::Uncovered;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<AppEvent>> frames;  // the events before each frame
+        std::string away;                           // after each frame: 1 away, 0 back
+    };
+    const Case cases[] = {
+        {"hidden, turned, shown, turned back", {{hidden}, {portrait}, {shown}, {landscape}}, "1110"},
+        {"hidden, turned, turned back, shown", {{hidden}, {portrait}, {landscape}, {shown}}, "1110"},
+        {"turned, hidden, shown, turned back", {{portrait}, {hidden}, {shown}, {landscape}}, "1110"},
+        {"turned, hidden, turned back, shown", {{portrait}, {hidden}, {landscape}, {shown}}, "1110"},
+        {"turned and back, then hidden and shown", {{portrait}, {landscape}, {hidden}, {shown}}, "1010"},
+        {"hidden twice, shown once", {{hidden}, {hidden}, {shown}}, "110"},
+        {"hidden and shown within a turned frame", {{portrait, hidden, shown}, {}, {landscape}}, "110"},
+        {"shown and hidden again within one frame", {{hidden}, {shown, hidden}, {shown}}, "110"},
+        {"turned back and shown, never away", {{landscape}, {shown}}, "00"},
+        {"everything at once, ending away", {{hidden, portrait, shown}, {landscape}}, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const float before = GameTime::sinceStart();
+        std::string away;
+        for (const auto& events : c.frames) {
+            for (AppEvent e : events) engine.PushAppEvent(e);
+            engine.Frame(kFrame);
+            away += engine.inBackground() ? '1' : '0';
+        }
+        EXPECT_EQ(away, c.away);
+        ASSERT_FALSE(engine.inBackground());
+        // One trip away and back is heard once, however many reasons it had;
+        // game time passes only in the frames spent wholly there.
+        std::vector<std::string> trips;
+        int framesThere = 0;
+        for (size_t i = 0; i < c.away.size(); ++i) {
+            if (c.away[i] == '1' && (i == 0 || c.away[i - 1] == '0'))
+                trips.insert(trips.end(), {"pause", "background", "foreground", "resume"});
+            framesThere += c.away[i] == '0' && (i == 0 || c.away[i - 1] == '0');
+        }
+        std::erase(log, "tick");
+        EXPECT_EQ(log, trips);
+        EXPECT_NEAR(GameTime::sinceStart() - before, float(framesThere) * kFrame, 1e-4f);
+    }
+}
+
 TEST_F(Background, SoundHoldsStillWhileAway) {
     AudioSystem::SetDevice(nullptr);
     SceneObject::Create("Speaker")->Add<AudioSource>();

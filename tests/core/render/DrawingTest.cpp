@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "core/platform/Log.h"
 #include "core/render/Showcase.h"
@@ -126,6 +127,44 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectangleByAlignment) {
     EXPECT_GT(lit, 200);
     EXPECT_EQ(litOutside, 0);
     EXPECT_EQ(litLeft, 0);  // right-aligned: the left half stays empty
+}
+
+// An outlined word drawn as one picture looks as its outline and glyphs
+// drawn apart do, within the rounding of blending twice: the same place, the
+// same colours. (Faded, it fades as a whole: its outline no longer shows
+// through its glyphs.)
+TEST_F(RenderTest, AnOutlinedWordAsOnePictureLooksAsItsTwoLayersDo) {
+    Text* word = nullptr;
+    StartDrawnIn(480, 160, [&word] {
+        MakeCamera(5.f)->Find<Camera>()->backgroundColor = Color::Hex(0x4080C0);
+        SceneObject* cv = MakeCanvas();
+        UiRect* r = MakeRect("Word", cv->transform());
+        r->Place({0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {960.f, 320.f});
+        word = r->sceneObject()->Add<Text>();
+        word->text = "+10";
+        word->fontSize = 200;
+        word->bold = true;
+        word->color = Color::Hex(0xFFC83D);
+        word->outlineColor = Color::Hex(0x5A3A00);
+        word->outlineWidth = 8.f;
+    });
+    word->onePicture = false;
+    Frames(1);
+    const std::vector<unsigned> apart = backend->Pixels();
+    word->onePicture = true;
+    Frames(1);
+    const std::vector<unsigned> one = backend->Pixels();
+    ASSERT_EQ(apart.size(), one.size());
+    int changed = 0, far = 0;
+    for (size_t i = 0; i < one.size(); ++i) {
+        changed += apart[i] != 0x4080C0u ? 1 : 0;
+        for (const int shift : {0, 8, 16}) {
+            const int a = int(apart[i] >> shift & 0xFFu), b = int(one[i] >> shift & 0xFFu);
+            far += std::abs(a - b) > 3 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 500);  // the word is there
+    EXPECT_EQ(far, 0);
 }
 
 TEST_F(RenderTest, ShowcaseRendersWithoutErrorsAndSavesAPng) {

@@ -97,7 +97,11 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
     const Step steps[] = {
         {"first frame", [](RedrawTest&) {}, All},
         {"nothing moved", [](RedrawTest&) {}, None},
-        {"the disc drifts", [](RedrawTest& t) { t.disc->transform()->SetPosition({-0.3f, 0.25f, 0.f}); }, Part},
+        {"the disc drifts",
+         [](RedrawTest& t) {
+             t.disc->transform()->SetPosition({-0.3f, 0.25f, 0.f});
+         },
+         Part},
         {"the disc turns", [](RedrawTest& t) { t.disc->transform()->SetLocalRotation(Quaternion::AngleZ(30.f)); },
          Part},
         {"the disc goes under the panel", [](RedrawTest& t) { t.MoveDiscTo(t.PanelMiddle()); }, Part},
@@ -105,11 +109,19 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         {"the panel fades", [](RedrawTest& t) { t.panel->color.a = 0.5f; }, Part},
         {"the glow pulses", pulse, Part},
         {"and pulses again", pulse, Part},
-        {"the disc grazes the still glow", [](RedrawTest& t) { t.MoveDiscTo({127.f, 15.f}); }, Part},
+        {"the disc grazes the still glow",
+         [](RedrawTest& t) {
+             t.MoveDiscTo({127.f, 15.f});
+         },
+         Part},
         {"the backdrop fades", [](RedrawTest& t) { t.backdrop->Find<SpriteRenderer>()->color.a = 0.5f; }, Part},
         {"it stays faded", [](RedrawTest&) {}, None},
         {"a dim comes over everything", [](RedrawTest& t) { t.dim->color.a = 0.4f; }, Veil},
-        {"it deepens while the disc drifts", [](RedrawTest& t) { t.dim->color.a = 0.5f; t.MoveDiscTo({40.f, 60.f}); },
+        {"it deepens while the disc drifts",
+         [](RedrawTest& t) {
+             t.dim->color.a = 0.5f;
+             t.MoveDiscTo({40.f, 60.f});
+         },
          Veil},
         {"it deepens again", [](RedrawTest& t) { t.dim->color.a = 0.6f; }, Veil},
         {"and holds: it joins the kept frame", [](RedrawTest&) {}, All},
@@ -118,7 +130,8 @@ TEST_P(RedrawTest, RedrawingWhatChangedGivesThePixelsOfAWholeDraw) {
         {"it lifts again", [](RedrawTest& t) { t.dim->color.a = 0.3f; }, All},
         {"and lifts on", [](RedrawTest& t) { t.dim->color.a = 0.2f; }, Veil},
         {"and is gone: the frame beneath is shown as kept", [](RedrawTest& t) { t.dim->color.a = 0.f; }, None},
-        {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, All},
+        // Pictures made again have new textures: only where they lie is redrawn.
+        {"every texture is dropped", [](RedrawTest& t) { t.DropTextures(); }, Part},
         // Every sprite moves, but together they cover less than half the screen.
         {"the view moves", [](RedrawTest&) { Camera::main()->transform()->SetPosition({0.2f, 0.f, -10.f}); }, Part},
     };
@@ -188,6 +201,73 @@ TEST_P(RedrawTest, NothingIsDrawnUnderAnOpaqueFullScreenCover) {
     EXPECT_GT(backend->scene().texts().size(), rendered);
 }
 
+// A dim that stops deepening, over a frame kept in the output itself: the
+// output already shows it, and the next frame redraws nothing.
+TEST_P(RedrawTest, AVeilThatHoldsIsNotDrawnAgain) {
+    Frames(2);
+    for (const float a : {0.2f, 0.4f, 0.6f}) {
+        dim->color.a = a;
+        Frames(1);
+        EXPECT_TRUE(backend->scene().stats().veiled) << a;
+    }
+    Frames(1);
+    EXPECT_EQ(backend->scene().stats().redrawn, GetParam() ? 0 : 160 * 90);
+    ExpectSameAsFullDraw("held");
+}
+
+// Under a disc that keeps drifting, the backdrop, ground and still glow are
+// kept composed once they have stayed for half a second: a redrawn
+// rectangle starts from a copy of them, where the output is our own.
+TEST_P(RedrawTest, WhatStaysUnderAMovingPictureIsKeptComposed) {
+    Frames(2);
+    int fromBase = 0;
+    for (int i = 0; i < 50; ++i) {
+        MoveDiscTo({20.f + float(i), 40.f + float(i % 7)});
+        if (i == 40) panel->color.a = 0.5f;  // above the disc: the composition holds
+        Frames(1);
+        fromBase = std::max(fromBase, backend->scene().stats().fromBase);
+        if (i % 10 == 9 || i == 40) ExpectSameAsFullDraw("drifting");
+    }
+    EXPECT_EQ(fromBase, GetParam() ? 4 : 0) << "the clear, the backdrop, the ground and the glow";
+    // The backdrop changes: the composition is dropped, and made again later.
+    backdrop->Find<SpriteRenderer>()->color.a = 0.8f;
+    Frames(1);
+    EXPECT_EQ(backend->scene().stats().fromBase, 0);
+    ExpectSameAsFullDraw("the backdrop changed");
+}
+
+// A translucent picture that keeps moving is blended from its own pixels,
+// read back, instead of by SDL: to SDL's very pixels, clipped or not.
+TEST_P(RedrawTest, APictureBlendedByTheProcessorGivesSdlsPixels) {
+    panel->color = Color::white();  // untinted: copied at its own size
+    panel->Find<UiRect>()->sizeDelta = {480.f, 300.f};
+    for (int i = 0; i < 12; ++i) {
+        panel->Find<UiRect>()->anchoredPosition = {-300.f + float(36 * i), 150.f - float(12 * i)};
+        MoveDiscTo({30.f + float(5 * i), 50.f});  // through the panel, cutting it
+        Frames(1);
+        ExpectSameAsFullDraw("moving panel");
+    }
+}
+
+// A clock's old numbers leave the text cache while the clock goes on: what
+// went was not on screen, and a new texture may take a gone one's address.
+TEST_P(RedrawTest, TextsLeavingTheCacheRedrawOnlyWhatChanged) {
+    UiRect* r = MakeRect("Clock", panel->transform());
+    r->sizeDelta = {30.f, 14.f};
+    Text* clock = r->sceneObject()->Add<Text>();
+    clock->fontSize = 10;
+    const long long screen = 160 * 90;
+    for (int second = 0; second < 8; ++second) {
+        clock->text = std::to_string(second);
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            if (second == 0 && frame == 0) continue;
+            EXPECT_LT(backend->scene().stats().redrawn, screen) << second << "." << frame;
+        }
+        ExpectSameAsFullDraw(clock->text.c_str());
+    }
+}
+
 TEST(TextureCacheRaster, TellsOpaquePicturesFromOnesWithTransparentPixels) {
     HeadlessBackend backend(16, 16);
     ASSERT_TRUE(backend.ok());
@@ -215,3 +295,29 @@ TEST(TextureCacheRaster, DropsWhatWasNotAskedForSinceAFrame) {
 }
 
 }  // namespace
+
+// Two changes that cross, a tall bar and a wide one, redraw the pixels they
+// cover, not the square around them; and what is redrawn is what a whole
+// draw gives.
+class CrossingChangeTest : public RenderTest {};
+
+TEST_F(CrossingChangeTest, RedrawsWhatTheChangesCoverNotTheBoxAroundThem) {
+    SpriteRenderer* bars[2] = {};
+    StartDrawnIn(160, 90, [&bars] {
+        MakeCamera(1.f);  // 45 px a unit: 20 px of picture draw as 9
+        MakeSprite("Backdrop", Box("#3070c0", 360, 200), {0.f, 0.f, 0.f}, 0);
+        bars[0] = MakeSprite("Tall", Box("#c02020", 20, 140), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+        bars[1] = MakeSprite("Wide", Box("#20c020", 140, 20), {0.f, 0.f, 0.f}, 1)->Find<SpriteRenderer>();
+    });
+    backend->scene().SetOutputKeepsPixels(true);
+    Frames(2);
+    for (SpriteRenderer* bar : bars) bar->color.a = 0.5f;
+    Frames(1);
+    // Each bar 9 x 63 px, 12 x 66 with the pixel round it as cut to whole
+    // pixels: the two make a cross of 1440 px, their square 66 x 66 = 4356.
+    EXPECT_EQ(backend->scene().stats().redrawn, 2 * 12 * 66 - 12 * 12);
+    const std::vector<unsigned> drawn = backend->Pixels();
+    backend->scene().SetIncremental(false);
+    backend->Render();
+    EXPECT_EQ(drawn, backend->Pixels());
+}

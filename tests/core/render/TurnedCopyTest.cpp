@@ -16,8 +16,9 @@ std::shared_ptr<const Sprite> Shaft() {
 class TurnedCopyTest : public RenderTest {};
 
 // A turned picture drawn again at the same angle and size is copied from a
-// turn kept from its first drawing: the pixels are those of SDL's own turn,
-// wherever the copy lands and however it is tinted.
+// turn kept from its first drawing, or blended from its pixels by the
+// processor: the pixels are those of SDL's own turn, wherever the copy lands
+// and however it is tinted.
 TEST_F(TurnedCopyTest, ACopyFromAKeptTurnGivesThePixelsOfSdlsOwnTurn) {
     std::vector<SceneObject*> heads;
     StartDrawnIn(200, 120, [&heads] {
@@ -45,6 +46,10 @@ TEST_F(TurnedCopyTest, ACopyFromAKeptTurnGivesThePixelsOfSdlsOwnTurn) {
     backend->scene().Invalidate();
     Frames(1);
     EXPECT_EQ(backend->scene().stats().turned, 5);
+#if defined(__x86_64__)
+    // Where our blend is SDL's own, the untinted ones are blended by it.
+    EXPECT_EQ(backend->scene().stats().turnedByUs, 4);
+#endif
     EXPECT_EQ(backend->Pixels(), bySdl);
 
     // Moved by a fraction of a pixel and by whole ones, still the same turn.
