@@ -325,6 +325,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_save_dump() {
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_back() {
     if (pageRun) pageRun->engine.PushAppEvent(AppEvent::Back);
 }
+// 1 when the game has a screen or panel to go back from (the page's back
+// then stays in the game), 0 on the bare home screen, where back leaves.
+extern "C" EMSCRIPTEN_KEEPALIVE int archery_can_go_back() { return pageRun && UiSystem::CanGoBack() ? 1 : 0; }
 
 // What a notch or rounded corner hides at each edge, in the canvas's pixels,
 // from the page's env(safe-area-inset-*).
@@ -337,7 +340,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_safe_area(int left, int top, int ri
 // do some things only inside the press's own event (going full screen,
 // opening a file chooser), which SDL hands to the game only a frame later.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* archery_control_at(float x, float y) {
-    UiControl* control = UiSystem::ControlAt({x, y});
+    UiControl* control = pageRun ? UiSystem::ControlAt({x, y}) : nullptr;
     return control ? control->sceneObject()->name.c_str() : "";
 }
 

@@ -6,6 +6,7 @@
 #include "content/MenuParts.h"
 #include "core/animation/Animator.h"
 #include "core/objects/Scene.h"
+#include "core/platform/BrowserPage.h"
 #include "menus/FadeEffect.h"
 #include "menus/GoldCounter.h"
 #include "menus/HomeController.h"
@@ -278,16 +279,23 @@ void BuildHomeScene() {
     Button* shop = CaptionedButton(p, "shopButton", "menus/icon_shop", "Shop", Palette::warm,
                                    Place{bottomLeft, bottomLeft, {70.f, 100.f}, {kRoundButton, kRoundButton}});
     shop->onClick.AddListener(home, &HomeController::Shop);
-    Button* settings = CaptionedButton(p, "settingsButton", "icon_settings", "Settings", Palette::neutral,
-                                       Place{topRight, topRight, {-200.f, -40.f}, {kRoundButton - 20.f,
-                                                                                  kRoundButton - 20.f}});
-    settings->onClick.AddListener(home, &HomeController::Settings);
-    Button* exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger,
-                                   Place{topRight, topRight, {-40.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}});
-    exit->back = true;  // Back on the home screen asks before quitting
-    if (Button* full =
-            FullscreenButton(p, Place{topRight, topRight, {-400.f, -40.f}, {kRoundButton - 20.f, kRoundButton - 20.f}}))
+    // The round buttons of the top right. A page cannot close itself: in a
+    // browser there is no Quit, Settings takes its corner and the full-screen
+    // button (where the page can go full screen) stands beside it, its longer
+    // caption clear of the edge and of Settings'.
+    const Vector2 round{kRoundButton - 20.f, kRoundButton - 20.f};
+    const bool page = BrowserPage::present();
+    auto place = [&](float x) { return Place{topRight, topRight, {x, -40.f}, round}; };
+    Button* exit = nullptr;
+    if (!page) {
+        exit = CaptionedButton(p, "exitButton", "menus/icon_quit", "Quit", Palette::danger, place(-40.f));
+        exit->back = true;  // Back on the home screen asks before quitting
+    } else if (Button* full = FullscreenButton(p, place(-240.f))) {
         Captioned(full, "Full screen");
+    }
+    Button* settings = CaptionedButton(p, "settingsButton", "icon_settings", "Settings", Palette::neutral,
+                                       place(page ? -40.f : -200.f));
+    settings->onClick.AddListener(home, &HomeController::Settings);
 
     // The player's gold, top centre: the chest's gold shows up here.
     Image* pill = Panel(p, "GoldPill", Place{{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -36.f}, {300.f, 92.f}}, Palette::ink, 46.f,
@@ -303,7 +311,7 @@ void BuildHomeScene() {
     home->chestPanel = gifts;
     home->chestCenter = FullScreen(gifts->transform(), "chestCenter");
 
-    ShowOnClick(exit, BuildQuitPanel(root, home));
+    if (exit) ShowOnClick(exit, BuildQuitPanel(root, home));
 
     home->fade = MenuParts::SceneFade();
     home->settingsPanel = Templates::Get("SettingsPanel");

@@ -326,9 +326,11 @@ std::vector<UiElement> UiSystem::VisibleElements() {
     return out;
 }
 
-bool UiSystem::Back() {
+namespace {
+// The top-most running back button that a press at its middle would reach.
+Button* BackButton() {
     Button* top = nullptr;
-    for (Canvas* canvas : rootCanvases()) {
+    for (Canvas* canvas : UiSystem::rootCanvases()) {
         forEachActive(canvas->sceneObject(), [&](SceneObject* go) {
             Button* b = go->Find<Button>();
             const UiRect* rect = go->Find<UiRect>();
@@ -336,11 +338,19 @@ bool UiSystem::Back() {
                 top = b;
         });
     }
+    return top;
+}
+}  // namespace
+
+bool UiSystem::Back() {
+    Button* top = BackButton();
     if (!top) return false;
     Reset();  // a press in progress is not also a click
     top->onClick.Invoke();
     return true;
 }
+
+bool UiSystem::CanGoBack() { return BackButton() != nullptr; }
 
 UiControl* UiSystem::ControlAt(Vector2 p) {
     SceneObject* top = topAt(p);

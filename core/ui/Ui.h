@@ -204,6 +204,8 @@ public:
     /// One screen back: clicks the top-most running back button that a press
     /// at its middle would reach; false when none is shown.
     static bool Back();
+    /// True when Back() would click a button now.
+    static bool CanGoBack();
     /// The running, interactable control that a press at `p` (screen pixels)
     /// would reach now; null when none would.
     static UiControl* ControlAt(Vector2 p);

@@ -1,6 +1,6 @@
-// Level01 sent to the background and brought back: in play it pauses itself
-// and waits for the player; in the countdown it simply waits; nothing on
-// disk is lost or changed by the trip.
+// Level01 sent to the background (or covered) and brought back: in play it
+// pauses itself and waits for the player; in the countdown it simply waits;
+// nothing on disk is lost or changed by the trip.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,18 @@ TEST_F(Level01Away, LeavingDuringTheCountdownHoldsItWhereItWasWithoutThePausePan
     EXPECT_EQ(Visible("ResumeGame"), nullptr);
     RunUntil(23.f);
     EXPECT_EQ(game().state(), State::PLAYING);
+}
+
+// Play begins after the frame's ticks, and the pause button shows a frame
+// later: the app leaving in between still finds the game in play and pauses it.
+TEST_F(Level01Away, LeavingInTheFirstFrameOfPlayPausesIt) {
+    while (game().state() != State::PLAYING) Step();
+    engine->PushAppEvent(AppEvent::Covered);
+    Step();
+    engine->PushAppEvent(AppEvent::Uncovered);
+    Step();
+    EXPECT_EQ(game().state(), State::PAUSED);
+    EXPECT_NE(Visible("ResumeGame"), nullptr);
 }
 
 TEST_F(Level01Away, LeavingInTheFrameThatSavesTheWinLosesNothing) {

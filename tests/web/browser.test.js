@@ -145,7 +145,10 @@ const pixelRatio = (page) => page.evaluate(() => {
 // (slow machines show the entrance over more frames).
 async function standingPlace(page, s, name) {
     let e = elementNamed(s, name);
-    assert.ok(e && e.interactable, `${name} is on screen and can be pressed`);
+    assert.ok(
+        e && e.interactable,
+        `${name} is on screen and can be pressed (pressable: ${
+            (s.ui || []).filter((u) => u.interactable).map((u) => u.name).join(' ')})`);
     for (let tries = 0; tries < 100; ++tries) {
         await new Promise((done) => setTimeout(done, 150));
         const now = elementNamed(await summary(page), name);
@@ -205,6 +208,7 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
     const home = await waitFor(page, 'the home screen', settled('HomeLevel'));
     assert.equal(elementNamed(home, 'goldText').text, '0', 'a first visit starts with no gold');
     assert.equal(home.saved.stars[0], 0);
+    assert.ok(!elementNamed(home, 'exitButton'), 'a page cannot close itself: no Quit');
     assert.deepEqual(problems, []);
   });
 
@@ -271,7 +275,12 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
               await new Promise((done) => setTimeout(done, 100));
           assert.ok(fs.existsSync(backup), `downloaded as ${path.basename(backup)} (${fs.readdirSync(downloads)})`);
           assert.match(fs.readFileSync(backup, 'latin1'), /^ARCHERY PROGRESS\n/);
-          await page.keyboard.press('Escape');
+          // The browser's back on home closes the open panel and stays.
+          const homeUrl = page.url();
+          await page.goBack();
+          await waitFor(page, 'the settings panel closed by back',
+                        (s) => s.scene === 'HomeLevel' && !(s.ui || []).some((e) => e.name === 'restoreButton'));
+          assert.equal(page.url(), homeUrl, 'back with a panel open stays on the page');
 
           // A browser that never saw the game: its storage is its own.
           const fresh = await browser.createBrowserContext();
@@ -293,30 +302,30 @@ test('the browser build plays Level01 to a win and keeps it across a reload and 
           await picture(other, 'restored');
           await expectProgress(other, progress);
           assert.equal(await dump(other), saved, 'the same save dump as the one backed up');
-    // And kept in the browser's storage.
-    await other.waitForFunction(() => Module.storageIdle === true, {timeout: 5000});
-    await other.reload();
-    await waitFor(other, 'the home screen after a reload', settled('HomeLevel'));
-    // (The start counted one more launch.)
-    const launchesAside = (text) => {
-      const j = JSON.parse(text);
-      delete j.prefs.VIDEO_AD_TAG;
-      return j;
-    };
-    assert.deepEqual(launchesAside(await dump(other)), launchesAside(saved), 'the restored progress survives a reload');
+          // And kept in the browser's storage, from the select screen a reload away.
+          await other.waitForFunction(() => Module.storageIdle === true, {timeout: 5000});
+          await other.reload();
+          await waitFor(other, 'the home screen after a reload', settled('HomeLevel'));
+          const restored = await dump(other);
+          // (The start counted one more launch.)
+          const launchesAside = (text) => {
+              const j = JSON.parse(text);
+              delete j.prefs.VIDEO_AD_TAG;
+              return j;
+          };
+          assert.deepEqual(launchesAside(restored), launchesAside(saved), 'the restored progress survives a reload');
 
           // One byte changed in the middle: refused whole, with the reason shown.
           const damaged = path.join(downloads, 'damaged.archery');
           const bytes = fs.readFileSync(backup);
           bytes[bytes.length >> 1] ^= 0x20;
           fs.writeFileSync(damaged, bytes);
-          await other.keyboard.press('Escape');
           await restore(damaged);
           const refused = await waitFor(
               other, 'the refusal', (s) => (s.ui || []).some((e) => e.name === 'progressMessage' && e.text));
           assert.match(elementNamed(refused, 'progressMessage').text, /^Not restored/);
           assert.equal(refused.scene, 'HomeLevel', 'the game stays where it was');
-          assert.equal(await dump(other), saved, 'the progress is unchanged');
+          assert.equal(await dump(other), restored, 'the progress is unchanged');
           await picture(other, 'settings-refused');
           await other.close();
           assert.deepEqual(problems, []);
