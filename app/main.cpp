@@ -233,10 +233,11 @@ bool pageFits = true;          // the page is in landscape (archery_page_fits)
 int RunWindow(const Options& o) {
     ReturnLargeBlocksWhenFreed();
     auto window = std::make_unique<SdlWindowBackend>(o.width, o.height);
-    if (!window->ok()) {
+    if (!window->windowOpen()) {
         std::fprintf(stderr, "archery: cannot open a window: %s\n", window->error().c_str());
         return 1;
     }
+    SdlWindowBackend* shown = window.get();
     auto run = std::make_unique<WindowRun>();
     Engine& engine = run->engine;
     engine.SetBackend(std::move(window));
@@ -255,6 +256,12 @@ int RunWindow(const Options& o) {
             [r = run.get()](const PointerEvent& e) { r->recorder.Record(GameTime::realSinceStart(), e); });
     }
     if (!StartScene(engine, o)) return 2;
+    // The first scene's pictures are rasterised on workers while the
+    // renderer is made.
+    if (!shown->OpenRenderer()) {
+        std::fprintf(stderr, "archery: cannot open a window: %s\n", shown->error().c_str());
+        return 1;
+    }
 #ifdef __EMSCRIPTEN__
     // The browser calls for each frame and must get control back between
     // them: this returns at once, and the run lives as long as the page. A

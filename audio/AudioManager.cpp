@@ -24,9 +24,10 @@ void AudioManager::OnAppPause(bool paused) {
 }
 
 void AudioManager::LoadSettings() {
-    DataManager& data = DataManager::GetInstance();
-    canPlayEffect = data.GetEffectState();
-    canPlayMusic = data.GetMusicState();
+    // Preferences only: the data store (and a first run's files) can wait
+    // until after the first frame.
+    canPlayEffect = DataManager::GetEffectState();
+    canPlayMusic = DataManager::GetMusicState();
     // Outside a level scene the music is left alone.
     if (!GameController::instance) return;
     if (canPlayMusic) {

@@ -70,6 +70,9 @@ bool Engine::LoadFirstScene(const std::string& name) {
         Log::Error("no scene is registered as \"" + name + "\"");
         return false;
     }
+    // Its large pictures are made on workers while its first frame's other
+    // work runs (a screen-sized backdrop takes tens of milliseconds).
+    if (backend_) backend_->PrepareScene(*scene);
     EngineAccess::Activate(std::move(scene));
     return true;
 }

@@ -38,10 +38,10 @@ public:
     /// How many of each power a first run owns.
     static constexpr int firstRunPowerCount = 10;
 
-    const std::string musicStateTag = "MUSIC_STATR_TAG";
-    const std::string effectStateTag = "EFFECT_STATE_TAG";
-    const std::string goldStorageTag = "GOLD_STORAGE_TAG";
-    const std::string videAdTag = "VIDEO_AD_TAG";
+    static inline const std::string musicStateTag = "MUSIC_STATR_TAG";
+    static inline const std::string effectStateTag = "EFFECT_STATE_TAG";
+    static inline const std::string goldStorageTag = "GOLD_STORAGE_TAG";
+    static inline const std::string videAdTag = "VIDEO_AD_TAG";
 
     /// The single instance; made on the first call, and made again when the
     /// data folder (Application::dataFolder) has changed since.
@@ -92,12 +92,14 @@ public:
 
     /// Stores music on (1) or off (0).
     void ChangeMusicState(bool isChecked);
-    /// True when the stored value (default 1) is 1.
-    bool GetMusicState();
+    /// True when the stored value (default 1) is 1; a preference, read
+    /// without the data files.
+    static bool GetMusicState();
     /// Stores sound effects on (1) or off (0).
     void ChangeEffectState(bool isChecked);
-    /// True when the stored value (default 1) is 1.
-    bool GetEffectState();
+    /// True when the stored value (default 1) is 1; a preference, read
+    /// without the data files.
+    static bool GetEffectState();
     /// Stores the gold amount unchanged.
     void SetGoldStorage(int goldStorage);
     /// The stored gold, default 0.

@@ -10,8 +10,13 @@ constexpr float kSplashSeconds = 2.0f;
 }
 
 void SplashController::OnFirstTick() {
-    CheckVideoAdStatus();
+    StartRoutine(CountLaunch());
     StartRoutine(LoadSplashLevel());
+}
+
+Routine SplashController::CountLaunch() {
+    co_await NextFrame{};
+    CheckVideoAdStatus();
 }
 
 void SplashController::CheckVideoAdStatus() {

@@ -18,6 +18,10 @@ public:
 
     /// Adds this launch to the stored video-ad counter.
     void CheckVideoAdStatus();
+    /// CheckVideoAdStatus once the first frame is shown: nothing is written
+    /// before it (the count, and with the data store a first run's files,
+    /// cost a start-up a few file syncs), and a kill before then loses no progress.
+    Routine CountLaunch();
     /// Waits two seconds of game time, then fades into `nextLevelName`.
     Routine LoadSplashLevel();
 

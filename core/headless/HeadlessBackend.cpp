@@ -84,3 +84,5 @@ std::vector<unsigned> HeadlessBackend::Pixels() const {
         for (int x = 0; x < w_; ++x) out.push_back(PixelAt(x, y));
     return out;
 }
+
+uint64_t HeadlessBackend::framesDrawn() const { return scene_ ? scene_->stats().framesDrawn : 0; }

@@ -4,6 +4,7 @@
 // fixed size, so pictures are exactly the same on every run and machine.
 // Pointer events come from whoever pushes them (a replay, a test).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     /// The drawing state, for benchmarks that draw beside the engine.
     SDL_Renderer* renderer() const { return renderer_; }
     SceneRenderer& scene() { return *scene_; }
+    /// Frames drawn so far (a still screen draws none), for tests beyond the backends.
+    uint64_t framesDrawn() const;
 
 private:
     int w_ = 1, h_ = 1;

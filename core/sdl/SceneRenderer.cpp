@@ -202,12 +202,27 @@ std::vector<std::pair<int, int>> ShowingRows(const std::vector<Uint32>& pixels, 
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), texts_(renderer) {
+    if (renderer_) SetRenderer(renderer_);
+}
+
+void SceneRenderer::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    textures_.SetRenderer(renderer);
+    texts_.SetRenderer(renderer);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Redrawing only what changed pays off where every pixel is drawn by the
     // processor; a GPU draws the whole frame for less than the bookkeeping.
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    processor_ = software_;
     targets_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+void SceneRenderer::SetRasterisedByProcessor(bool on) {
+    SDL_RendererInfo info{};
+    processor_ = software_ || on;
+    targets_ = processor_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    Invalidate();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -1112,10 +1127,10 @@ bool SceneRenderer::Flush() {
         stats_.veiled = false;
         // Drawn on an output that keeps it, the frame is the one to go on
         // from; a frame kept in a texture stays what that texture shows.
-        if (software_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
+        if (processor_ && (underSaved_ || (!keptInOutput_ && keptValid_))) {
             // The frame beneath a veil, or in a texture, stays what was kept.
             shownValid_ = false;
-        } else if (software_ && outputKeepsPixels_) {
+        } else if (processor_ && outputKeepsPixels_) {
             KeepDrawn(n);
             keptValid_ = true;
             keptInOutput_ = true;
@@ -1673,7 +1688,10 @@ void SceneRenderer::PrepareScene(Scene& scene) {
     // What is prepared for this scene's panels is kept until the next scene's.
     textures_.BeginPreparation();
     int W = 0, H = 0;
-    SDL_GetRendererOutputSize(renderer_, &W, &H);
+    if ((!renderer_ || SDL_GetRendererOutputSize(renderer_, &W, &H) != 0) && Engine::exists()) {
+        W = Engine::current().screenWidth();
+        H = Engine::current().screenHeight();
+    }
     // All but the smallest: a shop's or a panel's dozens of small pictures
     // add up to tens of milliseconds too.
     const float large = float(W) * float(H) / 1024.f;

@@ -30,7 +30,11 @@
 // Every one of these gives the very pixels of drawing the list in order.
 class SceneRenderer {
 public:
+    /// Draws on `renderer`; null: none yet (see SetRenderer).
     explicit SceneRenderer(SDL_Renderer* renderer);
+    /// The renderer to draw on, made after this (a window's takes a while):
+    /// until then scenes can be prepared, at the backend's size, not drawn.
+    void SetRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -58,6 +62,9 @@ public:
         uint64_t framesDrawn = 0;  // frames drawn so far
     };
     const Stats& stats() const { return stats_; }
+    /// An OpenGL renderer that the processor rasterises (Mesa's llvmpipe):
+    /// its frames are redrawn where they changed, as the software renderer's are.
+    void SetRasterisedByProcessor(bool on);
     /// Draws every frame in full, as if nothing were kept, and all of it by
     /// SDL (for comparisons).
     void SetIncremental(bool on) { incrementalOn_ = on; }
@@ -232,7 +239,7 @@ private:
     bool ClipExact(const Command& c) const;
     /// The frame just drawn is the last one; the kept pixels show its first `under` commands.
     void KeepDrawn(size_t under);
-    bool incremental() const { return incrementalOn_ && software_ && (outputKeepsPixels_ || targets_); }
+    bool incremental() const { return incrementalOn_ && processor_ && (outputKeepsPixels_ || targets_); }
     /// A translucent fill drawn by copies of a strip of its colour; false
     /// when it cannot be, and the renderer fills it itself.
     bool BlendFill(const Command& c);
@@ -282,7 +289,8 @@ private:
     Frame frame_;             // being recorded
     Frame last_;              // the last frame drawn, from its first drawn command
     uintptr_t lastSerial_ = 0;
-    bool software_ = false;   // every pixel is drawn by the processor
+    bool software_ = false;   // SDL's software renderer
+    bool processor_ = false;  // every pixel is drawn by the processor (software_, or a GL rasteriser)
     bool targets_ = false;    // and it can draw into textures
     bool incrementalOn_ = true;
     bool outputKeepsPixels_ = false;

@@ -6,11 +6,35 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
 #include "core/sdl/PngFile.h"
 #include "core/sdl/SceneRenderer.h"
+
+namespace {
+
+// An OpenGL renderer whose driver rasterises on the processor (Mesa's
+// llvmpipe or softpipe on a machine without a GPU, a virtual display):
+// every pixel drawn costs processor time there, as in the software renderer.
+bool RasterisedByProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current: its driver names itself.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (driver.find(rasteriser) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 SdlWindowBackend::SdlWindowBackend(int w, int h) {
     if (w <= 0 || h <= 0) w = 1280, h = 720;
@@ -24,20 +48,47 @@ SdlWindowBackend::SdlWindowBackend(int w, int h) {
         return;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow("Archery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until its renderer is made: a GL renderer replaces the window by
+    // one made for OpenGL (loading the driver first), which would show as a
+    // second window for a moment. (Asking for OpenGL here would load the
+    // driver before the first scene's pictures are started.)
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    flags |= SDL_WINDOW_HIDDEN;
+#endif
+    window_ = SDL_CreateWindow("Archery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Scenes can be built and their pictures prepared at the window's size
+    // while the renderer is being made.
+    SDL_GetWindowSizeInPixels(window_, &drawW_, &drawH_);
+    drawW_ = std::max(drawW_, 1);
+    drawH_ = std::max(drawH_, 1);
+    scene_ = std::make_unique<SceneRenderer>(nullptr);
+}
+
+bool SdlWindowBackend::OpenRenderer() {
+    if (!window_) return false;
+    // For scripts/gl-frame: every frame as fast as it goes, its time reported.
+    reportFrameTimes_ = SDL_getenv("ARCHERY_REPORT_FRAME_TIMES") != nullptr;
+    const Uint32 vsync = reportFrameTimes_ ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("cannot make a renderer: ") + SDL_GetError();
-        return;
+        return false;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->SetRenderer(renderer_);
+    SDL_ShowWindow(window_);
+    // Such a renderer's frames are drawn where they changed, on the window's
+    // own buffer if it keeps its pixels from one present to the next (the
+    // first frames find out); a copy of a kept texture would cost more
+    // than drawing every frame whole.
+    if (RasterisedByProcessor(renderer_)) probe_ = Probe::Draw;
     UpdateDrawableSize();
+    return true;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -220,10 +271,12 @@ void SdlWindowBackend::PrepareScene(Scene& scene) {
 }
 
 void SdlWindowBackend::Render() {
-    if (!scene_) return;
+    if (!renderer_) return;
+    if (probe_ == Probe::Read) FinishProbe();
     // A frame the same as the one shown is neither drawn nor presented.
     const bool drawn = scene_->Draw();
     Uint64 presentTicks = 0;
+    if (drawn && probe_ == Probe::Draw && ReadProbe(probePixels_)) probe_ = Probe::Read;
     if (drawn) {
         const Uint64 before = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
@@ -239,7 +292,47 @@ void SdlWindowBackend::Render() {
                          now.tv_nsec);
         }
     }
+    if (reportFrameTimes_) {
+        ReportFrameTime();
+        return;
+    }
     Pace(drawn, presentTicks);
+}
+
+void SdlWindowBackend::ReportFrameTime() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastFrameEnd_ != 0) {
+        const double ms = double(now - lastFrameEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        std::fprintf(stderr, "archery: frame %.3f ms\n", ms);
+    }
+    lastFrameEnd_ = now;
+}
+
+bool SdlWindowBackend::ReadProbe(Uint32 (&pixels)[kProbePixels]) {
+    const SDL_Rect row{0, 0, std::min(kProbePixels, drawW_), 1};
+    std::fill(std::begin(pixels), std::end(pixels), 0u);
+    return SDL_RenderReadPixels(renderer_, &row, SDL_PIXELFORMAT_ARGB8888, pixels, int(sizeof pixels)) == 0;
+}
+
+void SdlWindowBackend::FinishProbe() {
+    // What the buffer held before the present, it must hold after it: a
+    // buffer swapped for another (or cleared) shows otherwise. A black row
+    // says nothing either way; the next drawn frame asks again.
+    Uint32 after[kProbePixels];
+    probe_ = Probe::Done;
+    if (!ReadProbe(after)) return;
+    bool black = true, same = true;
+    for (int i = 0; i < kProbePixels; ++i) {
+        black = black && (probePixels_[i] & 0xFFFFFFu) == 0;
+        same = same && probePixels_[i] == after[i];
+    }
+    if (black && same) {
+        probe_ = Probe::Draw;
+        return;
+    }
+    if (!same) return;
+    scene_->SetRasterisedByProcessor(true);
+    scene_->SetOutputKeepsPixels(true);
 }
 
 void SdlWindowBackend::Pace(bool presented, Uint64 presentTicks) {
@@ -268,7 +361,7 @@ void SdlWindowBackend::Pace(bool presented, Uint64 presentTicks) {
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string* error) {
-    if (!scene_) {
+    if (!renderer_) {
         if (error) *error = error_;
         return false;
     }

@@ -20,12 +20,19 @@ class SceneRenderer;
 
 class SdlWindowBackend final : public Backend {
 public:
-    /// Opens a window of w x h window points (1280 x 720 when not positive).
+    /// Opens a window of w x h window points (1280 x 720 when not positive),
+    /// not yet drawn on: see OpenRenderer.
     SdlWindowBackend(int w = 1280, int h = 720);
     ~SdlWindowBackend() override;
     SdlWindowBackend(const SdlWindowBackend&) = delete;
     SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
 
+    /// False when the window could not be opened; see error().
+    bool windowOpen() const { return window_ != nullptr; }
+    /// Makes the renderer, which takes a while (a GL driver's start): the
+    /// first scene can be built and its pictures started meanwhile. False
+    /// when it cannot be made; see error().
+    bool OpenRenderer();
     /// False when the window or renderer could not be made; see error().
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -52,6 +59,13 @@ private:
     Vector2 ToPixels(int x, int y) const;
     /// Waits for the next refresh of the display unless the present just did.
     void Pace(bool presented, Uint64 presentTicks);
+    static constexpr int kProbePixels = 16;
+    /// The first pixels of the window's buffer; false when they cannot be read.
+    bool ReadProbe(Uint32 (&pixels)[kProbePixels]);
+    /// After a present: has the buffer kept the frame presented?
+    void FinishProbe();
+    /// Prints the time since the last frame ended (ARCHERY_REPORT_FRAME_TIMES).
+    void ReportFrameTime();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -65,5 +79,12 @@ private:
     bool hidden_ = false;
     bool presented_ = false;  // the first frame has been shown
     Uint64 nextDeadline_ = 0;  // performance counter: when the next frame is due
+    // A processor-rasterised GL driver: whether the window's buffer keeps its
+    // pixels is asked once, by reading them before a present and after it.
+    enum class Probe { None, Draw, Read, Done };
+    Probe probe_ = Probe::None;
+    Uint32 probePixels_[kProbePixels] = {};
+    bool reportFrameTimes_ = false;  // no vsync, no pacing, each frame's time on stderr
+    Uint64 lastFrameEnd_ = 0;
     std::string error_;
 };

@@ -25,6 +25,8 @@ public:
     };
 
     explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256);
+    /// The renderer textures are made for, when it comes after the cache.
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

@@ -20,6 +20,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, size_t capacity, size_t byteB
       // SDL shares one format record among all surfaces of a format: the one
       // of rasterised pictures is made here, before any worker shares it.
       rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {
+    SetRenderer(renderer);
+}
+
+void TextureCache::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -242,7 +247,7 @@ auto OnWorker(F&& work, Args&&... args) {
 }  // namespace
 
 void TextureCache::Prepare(const Sprite& sprite, int w, int h, int finishW, int finishH, bool kept) {
-    if (w <= 0 || h <= 0 || !renderer_) return;
+    if (w <= 0 || h <= 0) return;
     w = std::min(w, maxRasterSize);
     h = std::min(h, maxRasterSize);
     finishW = std::clamp(finishW, 0, maxRasterSize);

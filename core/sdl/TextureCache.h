@@ -50,6 +50,9 @@ public:
     /// rounded up to a few per cent for large ones so that a scale animation
     /// does not rasterise a new texture every frame.
     static int RasterSize(float drawnPixels);
+    /// The renderer textures are made for, when it comes after the cache:
+    /// pictures can be prepared before it exists.
+    void SetRenderer(SDL_Renderer* renderer);
     /// Starts rasterising the picture at w x h pixels (a raster size), and
     /// stretching it to finishW x finishH when given, on a worker thread: a
     /// coming scene's large pictures are ready by its first frame. The first

@@ -1,6 +1,9 @@
 #include "core/ui/Ui.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/EngineInternal.h"
@@ -37,8 +40,7 @@ ScreenInsets& safeAreaStore() {
 }
 
 // The parent's rectangle less the safe area's edges (pixels to the node's units).
-Placement insetBySafeArea(const SceneObject* go, Placement p) {
-    const Canvas* canvas = enclosingRootCanvas(go);
+Placement insetBySafeArea(const Canvas* canvas, Placement p) {
     const float k = canvas ? canvas->scaleFactor() : 1.f;
     const ScreenInsets& s = safeAreaStore();
     const float sx = std::max(1e-6f, std::abs(p.scale.x) * k), sy = std::max(1e-6f, std::abs(p.scale.y) * k);
@@ -48,28 +50,63 @@ Placement insetBySafeArea(const SceneObject* go, Placement p) {
     return p;
 }
 
-Placement placementOf(const SceneObject* go) {
-    const Transform* parent = go->transform()->parent();
-    const bool isRootCanvas = go->Find<Canvas>() && enclosingRootCanvas(go) == go->Find<Canvas>();
-    if (isRootCanvas || !parent) return canvasPlacement(enclosingRootCanvas(go));
-    const Placement up = placementOf(parent->sceneObject());
-    if (go->Find<SafeAreaRect>()) return insetBySafeArea(go, up);
-    const UiRect* rt = go->Find<UiRect>();
-    if (!rt) return up;  // a plain object passes its parent's rectangle on
-
+// A node's rectangle within its own parent's placement.
+Placement placeIn(const SceneObject* go, const UiRect& rt, const Placement& up) {
     const Rect& P = up.rect;
-    const Vector2 aMin{P.x + rt->anchorMin.x * P.width, P.y + rt->anchorMin.y * P.height};
-    const Vector2 aMax{P.x + rt->anchorMax.x * P.width, P.y + rt->anchorMax.y * P.height};
-    const Vector2 size = (aMax - aMin) + rt->sizeDelta;
+    const Vector2 aMin{P.x + rt.anchorMin.x * P.width, P.y + rt.anchorMin.y * P.height};
+    const Vector2 aMax{P.x + rt.anchorMax.x * P.width, P.y + rt.anchorMax.y * P.height};
+    const Vector2 size = (aMax - aMin) + rt.sizeDelta;
     const Vector3 local = go->transform()->localPosition();
-    const Vector2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x + local.x,
-                           aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y + local.y};
+    const Vector2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x + local.x,
+                           aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y + local.y};
     const Vector3 s = go->transform()->localScale();
 
     Placement p;
     p.origin = {up.origin.x + up.scale.x * pivotPos.x, up.origin.y + up.scale.y * pivotPos.y};
     p.scale = {up.scale.x * s.x, up.scale.y * s.y};
-    p.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    p.rect = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+    return p;
+}
+
+// The component of exactly that final class, found without dynamic_cast:
+// every element drawn walks its ancestors each frame, and a failed
+// dynamic_cast walks the class tree comparing names.
+template <class T> const T* OwnComponent(const SceneObject* go) {
+    static_assert(std::is_final_v<T>, "a class with subclasses needs dynamic_cast");
+    for (const auto& c : go->components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<const T*>(&component);
+    }
+    return nullptr;
+}
+
+// The node's placement, and the root canvas above it (null: none). Every
+// element drawn asks this each frame: one walk up to the top finds the root
+// canvas (the outermost one), then the rectangles are placed on the way back
+// down from it (from the top when there is none). Each node is looked at once.
+Placement placementOf(const SceneObject* go, const Canvas** rootOut) {
+    std::vector<const SceneObject*> chain;  // from go up
+    chain.reserve(16);
+    const Canvas* root = nullptr;
+    size_t base = 0;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        chain.push_back(t->sceneObject());
+        if (const Canvas* c = OwnComponent<Canvas>(t->sceneObject())) {
+            root = c;
+            base = chain.size() - 1;
+        }
+    }
+    if (!root) base = chain.size() - 1;
+    *rootOut = root;
+    Placement p = canvasPlacement(root);
+    for (size_t i = base; i-- > 0;) {
+        const SceneObject* node = chain[i];
+        if (OwnComponent<SafeAreaRect>(node))
+            p = insetBySafeArea(root, p);
+        else if (const UiRect* rt = OwnComponent<UiRect>(node))
+            p = placeIn(node, *rt, p);
+        // A plain object passes its parent's rectangle on.
+    }
     return p;
 }
 
@@ -163,8 +200,8 @@ void UiRect::Stretch(float margin) {
 }
 
 Rect UiRect::screenRect() const {
-    const Placement p = placementOf(sceneObject());
-    const Canvas* canvas = enclosingRootCanvas(sceneObject());
+    const Canvas* canvas = nullptr;
+    const Placement p = placementOf(sceneObject(), &canvas);
     const float k = canvas ? canvas->scaleFactor() : 1.f;
     const float H = float(Screen::height());
     const float x0 = (p.origin.x + p.scale.x * p.rect.x) * k;

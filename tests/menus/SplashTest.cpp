@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "content/Fade.h"
 #include "content/MenuScenes.h"
 #include "content/UiKit.h"
+#include "core/platform/Application.h"
 #include "core/platform/Preferences.h"
 #include "core/ui/Ui.h"
 #include "menus/FadeEffect.h"
@@ -44,7 +50,7 @@ TEST_F(SplashTest, EachStartAddsOneToTheVideoAdCounter) {
     for (const Case c : {Case{-1, 1}, Case{2, 3}, Case{2147483647, 2147483647}}) {
         if (c.stored >= 0) Preferences::SetInt("VIDEO_AD_TAG", c.stored);
         StartSplash();
-        Frames(1);
+        Frames(2);
         EXPECT_EQ(Preferences::GetInt("VIDEO_AD_TAG", 0), c.after) << c.stored;
         Preferences::DeleteKey("VIDEO_AD_TAG");
     }
@@ -110,6 +116,26 @@ TEST_F(MenuFlowTest, SplashLeadsHomeThenToLevelSelectAndTheFirstLevel) {
     Press("playButton");
     Press("levelButton1");
     EXPECT_EQ(scene(), "Level01");
+}
+
+TEST_F(MenuFlowTest, TheFirstFrameOfAFirstRunWritesNothingAndTheNextOneItsFiles) {
+    // Whatever the splash's first frame would write a kill could cut short;
+    // its files come a frame later, written as every save is.
+    const std::filesystem::path folder = Application::dataFolder();
+    auto written = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string()[0] != '.') names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_TRUE(engine.LoadFirstScene("Splash"));
+    Frames(1);
+    EXPECT_EQ(written(), std::vector<std::string>{});
+    Frames(1);
+    EXPECT_EQ(written(), (std::vector<std::string>{"BowsData.dat", "DailyAdGoldData.dat", "DailyChestData.dat",
+                                                   "LevelsData.dat", "PowersData.dat", "prefs.json"}));
+    EXPECT_EQ(Preferences::GetInt("VIDEO_AD_TAG", 0), 1);
 }
 
 TEST_F(MenuFlowTest, ASecondSplashKeepsTheFirstManagers) {

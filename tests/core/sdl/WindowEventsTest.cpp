@@ -14,7 +14,7 @@ namespace {
 
 class WindowEvents : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(window.ok()) << window.error(); }
+    void SetUp() override { ASSERT_TRUE(window.OpenRenderer()) << window.error(); }
 
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
