@@ -107,11 +107,21 @@ void TextureCache::UploadOneKept() {
     for (Prepared& p : prepared_) {
         if (!p.kept || p.uploaded || p.surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         p.made = p.surface.get();
-        if (!p.made.surface) return;
+        if (!p.made.surface) {
+            // Nothing made: its future is spent, and looked at no more.
+            p.surface = std::async(std::launch::deferred, [] { return Made{}; });
+            return;
+        }
         p.uploaded = Upload(p.made.surface, p.made.opaque);
+        p.made.width = p.made.surface->w;
+        p.made.height = p.made.surface->h;
+        // The texture holds the picture now: keeping its pixels as well would
+        // double what a level's hidden panels cost until they open. A tinted
+        // ask for it (rare) rasterises again.
+        SDL_FreeSurface(p.made.surface);
+        p.made.surface = nullptr;
         if (!p.uploaded) {
             // Left to be made again when asked for.
-            SDL_FreeSurface(p.made.surface);
             p.made = {};
             p.surface = std::async(std::launch::deferred, [] { return Made{}; });
         }
@@ -288,8 +298,20 @@ TextureCache::Made TextureCache::TakePrepared(size_t hash, const std::string& ke
         return p.hash == hash && p.key == key && p.w == w && p.h == h;
     });
     if (it == prepared_.end()) return {};
-    Made made = it->uploaded ? it->made : it->surface.get();  // waits for a worker still drawing
     SDL_Texture* uploaded = it->uploaded;
+    if (uploaded) {
+        // Its pixels are gone: only the texture itself, untinted and of the
+        // finish it was made for, is of use.
+        const Made made = it->made;
+        prepared_.erase(it);
+        if (texture && made.finishW == finishW && made.finishH == finishH) {
+            *texture = uploaded;
+            return made;
+        }
+        SDL_DestroyTexture(uploaded);
+        return {};
+    }
+    Made made = it->surface.get();  // waits for a worker still drawing
     prepared_.erase(it);
     if (!made.surface || (made.finishW == finishW && made.finishH == finishH)) {
         if (uploaded && texture)
@@ -354,21 +376,25 @@ TextureCache::Raster TextureCache::GetRaster(const Sprite& sprite, int w, int h,
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     SDL_Texture* uploaded = nullptr;
     Made made = TakePrepared(key.hash, key.key, w, h, fw, fh, tinted ? nullptr : &uploaded);
-    if (!made.surface) {
+    if (!made.surface && !uploaded) {
         ++rasterCount_;
         made = Make(sprite.svg(), w, h, fw, fh, LinearScaling(), !tinted);
     }
     SDL_Texture* texture = nullptr;
     bool opaque = made.opaque;
     int tw = 0, th = 0;
-    if (SDL_Surface* surface = made.surface) {
+    if (uploaded) {
+        texture = uploaded;
+        tw = made.width;
+        th = made.height;
+    } else if (SDL_Surface* surface = made.surface) {
         if (tinted) {
             Multiply(surface, c);
             opaque = EveryPixelOpaque(surface);
         }
         tw = surface->w;
         th = surface->h;
-        texture = uploaded ? uploaded : Upload(surface, opaque);
+        texture = Upload(surface, opaque);
         SDL_FreeSurface(surface);
     }
     if (!texture) {

@@ -119,6 +119,8 @@ private:
         bool opaque = false;
         bool stretched = false;  // to finishW x finishH: not the raster as rasterised
         int finishW = 0, finishH = 0;
+        // The pixels' size, kept when they are uploaded ahead and let go.
+        int width = 0, height = 0;
     };
     static Made Make(const std::string& svg, int w, int h, int finishW, int finishH, bool linear, bool findOpaque);
     // A worker's pixels, handed over by the future.
@@ -129,8 +131,9 @@ private:
         uint64_t frame;  // asked for in
         std::future<Made> surface;
         bool kept = false;  // not dropped after preparedFrames
-        // A kept one, made and uploaded ahead (see UploadOneKept): its
-        // pixels, taken from the future, and their texture.
+        // A kept one, made and uploaded ahead (see UploadOneKept): what was
+        // made, taken from the future, and its texture; the pixels themselves
+        // are let go once uploaded.
         Made made;
         SDL_Texture* uploaded = nullptr;
         uint64_t preparation = 0;  // the one that kept it
