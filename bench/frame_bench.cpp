@@ -48,6 +48,7 @@
 #include "core/headless/HeadlessBackend.h"
 #include "core/objects/Scene.h"
 #include "core/platform/Application.h"
+#include "core/platform/DateTime.h"
 #include "core/platform/Log.h"
 #include "core/platform/Preferences.h"
 #include "core/sdl/SceneRenderer.h"
@@ -213,10 +214,20 @@ void StickHeads(int count) {
 // take, and the share of them that drew anything.
 double StillShare(Engine& engine, HeadlessBackend& backend, int frames, double* drawnShare) {
     engine.SetRendering(true);
+    // What the skipped frames before left undrawn (a panel opened then) is
+    // drawn first, untimed: that is the screen's first sight, not its rest.
+    engine.Frame(kDt);
     const uint64_t before = backend.scene().stats().framesDrawn;
+    // The device clock moves as fast as the frames, so that home's chest
+    // clock changes once a second as it does on screen.
+    const DateTime start = DateTime::Now();
     const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) engine.Frame(kDt);
+    for (int i = 0; i < frames; ++i) {
+        DateTime::SetFixedNow(start.AddSeconds(double(i) * kDt));
+        engine.Frame(kDt);
+    }
     const double ms = Ms(t0, Clock::now()) / frames;
+    DateTime::ClearFixedNow();
     engine.SetRendering(false);
     *drawnShare = double(backend.scene().stats().framesDrawn - before) / frames;
     return ms * 60.0 / 1000.0;
@@ -284,7 +295,7 @@ int main(int argc, char** argv) {
         opening.ms.push_back(SlowestFrame(engine, 30));  // the panel's entrance
         panel.ms.push_back(TimedFrames(engine, *backend, 30, &panel.share));
         double drawn = 0.0;
-        stillPaused.push_back(StillShare(engine, *backend, 60, &drawn));
+        stillPaused.push_back(StillShare(engine, *backend, 180, &drawn));
         drawnPaused.push_back(drawn);
 
         // Level50's moving target with heads stuck in it.
@@ -306,11 +317,11 @@ int main(int argc, char** argv) {
         Skip(engine, 60 * 2);
         home.ms.push_back(TimedFrames(engine, *backend, 60, &home.share));
         Skip(engine, 60 * 5);  // untouched for 5 s, the flourishes come to rest
-        stillHome.push_back(StillShare(engine, *backend, 60, &drawn));
+        stillHome.push_back(StillShare(engine, *backend, 180, &drawn));
         drawnHome.push_back(drawn);
         Click(engine, "settingsButton");
         Skip(engine, 60 * 6);  // the click woke them: rest again
-        stillSettings.push_back(StillShare(engine, *backend, 60, &drawn));
+        stillSettings.push_back(StillShare(engine, *backend, 180, &drawn));
         drawnSettings.push_back(drawn);
         Scenes::Load("HomeLevel");
         Skip(engine, 60);
